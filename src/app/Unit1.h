@@ -1,0 +1,45 @@
+// The main window: its four controls, the file table and the conversion
+// workspace (inherited from RecordWorkspace, so its fields and conversion
+// members are the window's own), and the button's click handler.
+#pragma once
+
+#include <string>
+
+#include "conversion/RecordWorkspace.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+
+class TForm1 : public TForm, public RecordWorkspace {
+ public:
+  explicit TForm1(TApplication* owner);
+  ~TForm1() override;
+
+  TButton* Button1;
+  TLabel* Label1;
+  TLabel* Label2;
+  TMemo* Memo1;
+  void Button1Click(TObject* sender);
+
+  // The name of the record file the batch is working on, under an error that
+  // does not name it itself.
+  std::string ExceptionContext(const Exception& error) const override;
+
+ private:
+  // The slot of FileNames the batch is working on; -1 outside a batch.
+  int working_slot_ = -1;
+};
+
+extern TForm1* Form1;
+
+// The texts the window shows, as code page 932 bytes.
+namespace texts {
+inline constexpr const char* kTitle =
+    " \x81\x75Vantrel\x81\x76\x8c\x60\x8e\xae\x82\xcc\x8a\xfb\x95\x88\x83\x66\x81\x5b\x83\x5e "
+    "\x82\xf0 SGF\x83\x74\x83\x40\x83\x43\x83\x8b \x82\xc9\x95\xcf\x8a\xb7";
+inline constexpr const char* kCountPrefix = "SGF File Count : ";
+inline constexpr const char* kNothingToConvert = "No SGF File To Convert !";
+inline constexpr const char* kPleaseWait = "Plaese wait a moment ~~ ";
+inline constexpr const char* kDone = "Convert OK.  bye-bye.";
+inline constexpr const char* kMakeNewFile = "Make  New  File";
+inline constexpr const char* kClose = "Close";
+}  // namespace texts

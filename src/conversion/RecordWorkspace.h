@@ -1,0 +1,75 @@
+// The conversion workspace: the fields of the main window that hold one record
+// while it is read and written, in their declared order, and the conversion
+// members that work on them. The main window class derives from it, so these
+// are members of the window itself; the tables live inside the object and a
+// record's conversion allocates nothing but texts.
+//
+// Codes held by the tables (32-bit signed, decimal fields):
+//   branch head value  MoveTable[b][0] = F + n: F is 1000 when Black moves
+//                      first, 5000 when White does; n = moves read (0..499).
+//   point code         MoveTable[b][k] = a * 21 + c, a and c the indexes (1..19)
+//                      of the two coordinate letters in Letters; 0 for any
+//                      other letter, written back as "tt" (a pass).
+//   comment code       CommentTable[b][k] = offset * 10000 + length of the body
+//                      in CommentPool; 0 is no comment. Entry 0 is the comment
+//                      before the branch's first move.
+//   branch link        BranchLinks[b] = 1000000 for a game's main line; for a
+//                      variation after move k of slot p:
+//                      s * 1000000 + p * 1000 + k, s its first move number.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "conversion/Text.h"
+
+class RecordWorkspace {
+ public:
+  static constexpr int kFileSlots = 500;
+  static constexpr int kFileNameBytes = 150;  // a name has at most 149 bytes
+  static constexpr int kBranchSlots = 150;
+  static constexpr int kRowEntries = 500;  // entry 0 and moves 1..499
+  static constexpr const char* kCoordinateAlphabet = "tabcdefghijklmnopqrs";
+  static constexpr const char* kMoveTemplate = ";5[55]";
+
+  RecordWorkspace() = default;
+  RecordWorkspace(const RecordWorkspace&) = delete;
+  RecordWorkspace& operator=(const RecordWorkspace&) = delete;
+
+  // Sets what the window's constructor gives the workspace before first use:
+  // the coordinate alphabet and the move template.
+  void StartWorkspace();
+
+  // Point code of two coordinate letters; 0 unless both are "a".."s".
+  std::int32_t PointCode(char first, char second) const;
+
+  // Converts SourceText. Answers 0 when the text is to be saved as loaded (tree
+  // notation already, or fewer than two ";"), 1 when OutputText holds the
+  // converted record. Raises ERangeError for a move tag cut off by the end of
+  // the text and ECapacityError for a record the tables cannot hold.
+  std::int32_t ConvertRecord();
+  void ReadBranch();
+  void WriteRecord();
+  void WriteBranch();
+
+  std::int32_t FileCount = 0;
+  std::int32_t SourceOffset = 0;
+  std::int32_t BranchCount = 0;
+  std::int32_t BranchCursor = 0;
+  std::int32_t CurrentBranch = 0;
+  const char* Letters = nullptr;
+  char FileNames[kFileSlots][kFileNameBytes] = {};
+  std::int32_t BranchLinks[kBranchSlots] = {};
+  std::int32_t MoveTable[kBranchSlots][kRowEntries] = {};
+  std::int32_t CommentTable[kBranchSlots][kRowEntries] = {};
+  Text CommentText;
+  Text SourceText;
+  // RestText is always SourceText from SourceOffset + 1 to its end, so it is a
+  // view into SourceText rather than a copy; ScratchText likewise.
+  std::string_view RestText;
+  std::string_view ScratchText;
+  Text MoveText;
+  Text HeaderText;
+  Text CommentPool;
+  Text OutputText;
+};

@@ -1,0 +1,4 @@
+#include "conversion/RecordWorkspace.h"
+
+void RecordWorkspace::WriteRecord() {}
+void RecordWorkspace::WriteBranch() {}

@@ -1,0 +1,125 @@
+// The window's start-up in fixture folders: what it finds and what it shows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/CodePage.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  TForm1& Start() {
+    Application->Initialize("vantrel2sgf");
+    return *Application->CreateForm<TForm1>();
+  }
+  void TearDown() override { Application->DestroyForms(); }
+
+  static std::set<std::string> Names(const TForm1& form) {
+    std::set<std::string> names;
+    for (int k = 0; k < form.FileCount; ++k) names.insert(form.FileNames[k]);
+    return names;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(StartupTest, NothingToConvert) {
+  TForm1& form = Start();
+  EXPECT_EQ(form.FileCount, 0);
+  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 0");
+  EXPECT_EQ(form.Label2->Caption(), "No SGF File To Convert !");
+  EXPECT_TRUE(form.Label2->Visible());
+  EXPECT_FALSE(form.Button1->Enabled());
+  EXPECT_EQ(form.Button1->Caption(), "Make  New  File");
+}
+
+TEST_F(StartupTest, ReadyWithRecordsOnly) {
+  WriteFile("one.sgf", "(;GM[1])");
+  WriteFile("two.sgf", "");
+  WriteFile("three.sgf", "x");
+  WriteFile("B.SGF", "x");
+  WriteFile(".a.sgf", "x");
+  WriteFile("notes.txt", "x");
+  std::filesystem::create_directory("x.sgf");
+  ASSERT_EQ(mkfifo("f.sgf", 0600), 0);
+
+  TForm1& form = Start();
+  EXPECT_EQ(Names(form), (std::set<std::string>{"one.sgf", "two.sgf", "three.sgf", "B.SGF"}));
+  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 4");
+  EXPECT_FALSE(form.Label2->Visible());
+  EXPECT_TRUE(form.Button1->Enabled());
+  EXPECT_EQ(form.Button1->Caption(), "Make  New  File");
+  EXPECT_EQ(Cp932ToUtf8(form.Caption()), " 「Vantrel」形式の棋譜データ を SGFファイル に変換");
+  EXPECT_EQ(form.Caption(),
+            "\x20\x81\x75\x56\x61\x6e\x74\x72\x65\x6c\x81\x76\x8c\x60\x8e\xae\x82\xcc\x8a\xfb\x95"
+            "\x88\x83\x66\x81\x5b\x83\x5e\x20\x82\xf0\x20\x53\x47\x46\x83\x74\x83\x40\x83\x43\x83"
+            "\x8b\x20\x82\xc9\x95\xcf\x8a\xb7");
+  EXPECT_STREQ(form.Letters, "tabcdefghijklmnopqrs");
+  EXPECT_EQ(form.MoveText.View(), ";5[55]");
+  // Unused slots stay zero bytes.
+  for (int k = form.FileCount; k < RecordWorkspace::kFileSlots; ++k) {
+    ASSERT_EQ(form.FileNames[k][0], 0) << k;
+  }
+}
+
+TEST_F(StartupTest, AtMost500NamesInSearchOrder) {
+  for (int k = 0; k < 501; ++k) WriteFile("r" + std::to_string(k) + ".sgf", "");
+  TForm1& form = Start();
+  EXPECT_EQ(form.FileCount, 500);
+  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 500");
+  std::set<std::string> all;
+  for (int k = 0; k < 501; ++k) all.insert("r" + std::to_string(k) + ".sgf");
+  const std::set<std::string> found = Names(form);
+  EXPECT_EQ(found.size(), 500u);
+  for (const auto& name : found) EXPECT_TRUE(all.count(name)) << name;
+}
+
+TEST_F(StartupTest, Exactly500) {
+  for (int k = 0; k < 500; ++k) WriteFile("r" + std::to_string(k) + ".sgf", "");
+  EXPECT_EQ(Start().FileCount, 500);
+}
+
+TEST_F(StartupTest, NameLengthsAndBytes) {
+  const std::string longest = std::string(145, 'n') + ".sgf";     // 149 bytes: fits
+  const std::string too_long = std::string(146, 'm') + ".sgf";    // 150 bytes: passed over
+  const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";   // UTF-8 as the file system has it
+  const std::string not_utf8 = "\x8a\xfb\x95\x88.sgf";            // code page 932 bytes
+  for (const auto& name : {longest, too_long, japanese, not_utf8}) WriteFile(name, "");
+
+  TForm1& form = Start();
+  EXPECT_EQ(Names(form), (std::set<std::string>{longest, japanese, not_utf8}));
+  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 3");
+  for (int k = 0; k < form.FileCount; ++k) {
+    if (std::strlen(form.FileNames[k]) == 149) {
+      EXPECT_EQ(form.FileNames[k][149], 0);
+    }
+  }
+}
+
+TEST_F(StartupTest, ControlsAsDesigned) {
+  TForm1& form = Start();
+  const std::vector<TControl*> expected = {form.Button1, form.Label1, form.Label2, form.Memo1};
+  EXPECT_EQ(form.Controls(), expected);
+  EXPECT_EQ(form.Left(), 192);
+  EXPECT_EQ(form.Top(), 107);
+  EXPECT_EQ(form.Width(), 466);
+  EXPECT_EQ(form.Height(), 300);
+  EXPECT_EQ(form.Label1->Font(), (TFont{"Times New Roman", ANSI_CHARSET, clGreen, -32, true}));
+  EXPECT_EQ(form.Label2->Font().Color, clTeal);
+  EXPECT_EQ(form.Button1->Font().Height, -29);
+  EXPECT_EQ(form.Font().Charset, SHIFTJIS_CHARSET);
+  EXPECT_EQ(Cp932ToUtf8(form.Font().Name), "ＭＳ Ｐゴシック");
+  EXPECT_FALSE(form.Memo1->Visible());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+}  // namespace
