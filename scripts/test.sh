@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Every test: installs what is missing, then builds and runs the suite twice,
+# once with warnings as errors and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then runs the fuzzer for a minute.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build with warnings as errors"
+cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON >/dev/null
+cmake --build build/werror -j "$jobs"
+(cd build/werror && ctest --output-on-failure -j "$jobs")
+
+echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing"
+  bash scripts/fuzz.sh 60
+fi
