@@ -1,3 +1,50 @@
-#include "app/Unit1.h"
+#include <cstring>
 
-void TForm1::Button1Click(TObject* /*sender*/) {}
+#include "app/OutputPaths.h"
+#include "app/Unit1.h"
+#include "platform/FileSearch.h"
+
+// The batch: every record file of the table, from the last name found to the
+// first, loaded into the memo, converted, and saved under its own name into
+// "NewFile". Nothing is caught here: an error leaves the click at once and
+// the button shows it in the error box, with the window left as it stands
+// (hourglass, status line, caption), which is the interrupted state.
+void TForm1::Button1Click(TObject* /*sender*/) {
+  if (Button1->Caption() == texts::kClose) {
+    Close();
+    return;
+  }
+  const int count = FileCount;
+  Screen->SetCursor(crHourGlass);
+  Label2->SetVisible(true);
+  Label2->SetCaption(texts::kPleaseWait);
+  Update();
+
+  // An existing folder, even an empty one, yields at least its own ".". Whether
+  // the creation worked shows only when the first save fails.
+  {
+    FileSearch search;
+    TSearchRec entry;
+    if (search.FindFirst(kOutputFolderSearch, faDirectory, entry) != 0) CreateFolder(kOutputFolder);
+  }
+
+  for (int slot = count - 1; slot >= 0; --slot) {
+    working_slot_ = slot;
+    const std::string_view name(FileNames[slot], ::strnlen(FileNames[slot], kFileNameBytes));
+    Memo1->LoadFromFile(name);
+    SourceText = Text(std::string_view(Memo1->Text()));
+    if (ConvertRecord() > 0) {
+      // OutputText moves into the memo rather than being copied: nothing reads
+      // it after this record (a record saved as loaded leaves it alone and
+      // does not use it), and the next conversion starts it afresh.
+      Memo1->SetText(OutputText.Release());
+    }
+    Memo1->SaveToFile(OutputPath(name));
+    Memo1->Clear();
+  }
+  working_slot_ = -1;
+
+  Screen->SetCursor(crDefault);
+  Label2->SetCaption(texts::kDone);
+  Button1->SetCaption(texts::kClose);
+}

@@ -1,5 +1,32 @@
+#include "platform/MemoFiles.h"
+
+#include <cstring>
+
 #include "platform/Controls.h"
 #include "platform/Errors.h"
+#include "platform/FileStream.h"
+#include "platform/LineBreaks.h"
 
-void TMemo::LoadFromFile(std::string_view path) { throw EFOpenError(path); }
-void TMemo::SaveToFile(std::string_view path) const { throw EFCreateError(path); }
+std::string LoadRecordText(std::string_view path, std::size_t capacity) {
+  std::string bytes = ReadFileBytes(path, capacity + 1);
+  if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
+    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
+  // Normalising at most doubles a text, so only one longer than half the
+  // capacity needs counting before the normalised copy is made.
+  if (bytes.size() > capacity ||
+      (bytes.size() > capacity / 2 && NormalisedLength(bytes) > capacity)) {
+    throw EInvalidOperation();
+  }
+  return NormaliseLineBreaks(std::move(bytes));
+}
+
+void SaveRecordText(std::string_view path, std::string_view text) {
+  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path);
+  if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
+  writer->Commit();
+}
+
+void TMemo::LoadFromFile(std::string_view path) { SetText(LoadRecordText(path, kCapacity)); }
+
+void TMemo::SaveToFile(std::string_view path) const { SaveRecordText(path, Text()); }

@@ -1,0 +1,57 @@
+// File streams: a record file read whole in one request, and an output file
+// saved so that it never stands half-written. The operating system's side
+// lives in FileStream_posix.cpp and FileStream_win32.cpp; this header holds no
+// system type.
+//
+// A save goes to a temporary file in the target's own folder, and only once
+// every byte is written does that file take the target's name (a rename, which
+// replaces whatever stands at the name, a symbolic link included, without
+// following it). A save that fails on the way removes the temporary file and
+// leaves an earlier file of that name as it was.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The first `limit` bytes of the plain file at `path`, or all of it when it is
+// shorter: the size is taken first and that many bytes are read in one request.
+// The file is opened for reading only (others may go on reading it) and closed
+// before this returns. Raises EFOpenError quoting `path` exactly as passed when
+// the file cannot be opened or read, or is not a plain file (a folder, a FIFO,
+// a device), so that nothing put in a record file's place can hold the batch.
+std::string ReadFileBytes(std::string_view path, std::size_t limit);
+
+// One save in progress.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+
+  // Writes `bytes` in one request and answers how many were written: fewer
+  // than asked when the write failed (a full disk, an I/O error).
+  virtual std::size_t Write(std::string_view bytes) = 0;
+
+  // Closes the file and puts it in place of the target. Raises EWriteError
+  // when the written bytes could not be closed out, EFCreateError when the
+  // target's name cannot be taken (a folder bears it). After an error, as
+  // after destruction without Commit, the temporary file is gone and the
+  // target is as it was.
+  virtual void Commit() = 0;
+};
+
+// The system's writer for a save to `path`: creates the temporary file, with
+// the permissions a newly created file gets. Raises EFCreateError quoting
+// `path` exactly as passed when the file cannot be created there (no such
+// folder, a folder or a read-only file bears the name, access denied).
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path);
+
+// The seam through which every save opens its writer, so that tests can hand
+// out a writer that fails after a number of bytes. Without a factory set (the
+// program never sets one) saves use NewSystemFileWriter.
+using FileWriterFactory = std::function<std::unique_ptr<FileWriter>(std::string_view path)>;
+// Installs `factory` for every save from now on; an empty one restores the
+// system's writer.
+void SetFileWriterFactory(FileWriterFactory factory);
+std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path);
