@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/RecordMarks.h"
 #include "conversion/Text.h"
+#include "conversion/VariationIndex.h"
 
 class RecordWorkspace {
  public:
@@ -72,4 +74,21 @@ class RecordWorkspace {
   Text HeaderText;
   Text CommentPool;
   Text OutputText;
+
+ private:
+  // Reader steps (RecordReader.cpp).
+  int Seek(ForwardMark& mark);  // position of the mark's next occurrence in RestText, or 0
+  void Advance(int count);      // moves RestText and SourceOffset on by `count` bytes
+  void StoreComment(int slot, int entry, int position);
+  void StartVariation(int parent, int move);
+
+  // Writer steps (SgfWriter.cpp).
+  void WriteComment(std::int32_t code, std::string_view before);
+  std::size_t OutputBound() const;
+
+  // Bookkeeping that makes reading and writing linear in the size of the
+  // record; it holds nothing a record's result depends on.
+  RecordMarks Marks;
+  VariationIndex Variations;
+  char MoveBlock[6] = {};
 };

@@ -1,4 +1,126 @@
+// The SGF writer: turns the workspace, as the reader filled it, into SGF tree
+// notation. Wherever variations stand after a move, the rest of the line and
+// each variation follow as sub-trees of their own, the groups written from the
+// branch's last move back to its first.
+
+#include <algorithm>
+
+#include "conversion/Capacities.h"
+#include "conversion/Exception.h"
 #include "conversion/RecordWorkspace.h"
 
-void RecordWorkspace::WriteRecord() {}
-void RecordWorkspace::WriteBranch() {}
+namespace {
+
+constexpr std::int32_t kMovesPerLine = 10;
+
+}  // namespace
+
+void RecordWorkspace::WriteRecord() {
+  const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
+  Variations.Build(BranchLinks, last_slot);
+
+  // The move template's fixed bytes come from MoveText; its colour and letters
+  // are set per move here and left in MoveText for the last move written.
+  if (MoveText.Length() != static_cast<int>(sizeof MoveBlock)) throw ERangeError();
+  std::copy_n(MoveText.View().data(), sizeof MoveBlock, MoveBlock);
+
+  OutputText.Clear();
+  OutputText.Reserve(OutputBound());
+  OutputText.Append(HeaderText);
+  BranchCursor = 0;
+  CurrentBranch = 0;
+  WriteBranch();
+  OutputText.Append(')');
+
+  // A further game's main line takes the slot right after the last slot of
+  // the game before it; its root properties were never recorded.
+  while (BranchCursor < last_slot && BranchLinks[BranchCursor + 1] % 1000000 == 0) {
+    OutputText.Append("\r\n\r\n(");
+    ++BranchCursor;
+    CurrentBranch = BranchCursor;
+    WriteBranch();
+    OutputText.Append(')');
+  }
+
+  for (int position : {2, 4, 5}) MoveText.SetAt(position, MoveBlock[position - 1]);
+}
+
+// Writes the branch in slot CurrentBranch: its move blocks, then the groups of
+// variations after its moves, each variation with its own variations below it.
+void RecordWorkspace::WriteBranch() {
+  const int b = CurrentBranch;
+  const std::int32_t head = MoveTable[b][0];
+  const std::int32_t n = std::min(head % 1000, capacity::kMovesPerBranch);
+  const bool black_first = head % 10000 < 2000;
+  const int first_entry = Variations.Begin(b);
+  const int end_entry = Variations.End(b);
+
+  // A comment before the branch's first move becomes a node of its own; it
+  // does not count for the line breaks.
+  if (n > 0 && CommentTable[b][0] > 0) WriteComment(CommentTable[b][0], ";C[");
+
+  int line = 0;
+  int entry = first_entry;  // the first variation after move j or later
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const bool black = (j % 2 == 1) == black_first;
+    const std::int32_t point = MoveTable[b][j];
+    MoveBlock[1] = black ? 'B' : 'W';
+    MoveBlock[3] = Letters[point / 21];
+    MoveBlock[4] = Letters[point % 21];
+    OutputText.Append(std::string_view(MoveBlock, sizeof MoveBlock));
+
+    if (CommentTable[b][j] > 0) WriteComment(CommentTable[b][j], "C[");
+
+    // However many variations follow the move, one "(" opens the sub-tree of
+    // the line's continuation, and the line count starts again with it.
+    while (entry < end_entry && Variations.Move(entry) < j) ++entry;
+    if (entry < end_entry && Variations.Move(entry) == j) {
+      OutputText.Append("\r\n(");
+      line = 0;
+    }
+    ++line;
+    if (line % kMovesPerLine == 0 && j < n) OutputText.Append("\r\n");
+  }
+
+  // Groups from the last move back to the first; within a group, slots in
+  // ascending order. The ")" before the first entry closes the continuation.
+  int group_end = end_entry;
+  while (group_end > first_entry && Variations.Move(group_end - 1) > n) --group_end;
+  while (group_end > first_entry) {
+    const std::int32_t move = Variations.Move(group_end - 1);
+    int group_begin = group_end - 1;
+    while (group_begin > first_entry && Variations.Move(group_begin - 1) == move) --group_begin;
+    for (int e = group_begin; e < group_end; ++e) {
+      OutputText.Append(e == group_begin ? ")\r\n(" : "\r\n(");
+      CurrentBranch = Variations.Slot(e);
+      ++BranchCursor;
+      WriteBranch();
+      OutputText.Append(")\r\n");
+    }
+    group_end = group_begin;
+  }
+}
+
+// Appends `before`, the body that comment code `code` names in CommentPool,
+// and "]".
+void RecordWorkspace::WriteComment(std::int32_t code, std::string_view before) {
+  CommentText.Clear();
+  CommentText.Append(PartView(CommentPool.View(), code / 10000 + 1, code % 10000));
+  OutputText.Append(before);
+  OutputText.Append(CommentText);
+  OutputText.Append(']');
+}
+
+// An upper bound of the output's length, so that it is allocated once: per
+// move its block, a comment's brackets, a marker and a line break; per slot a
+// leading comment's node and a variation's or game's parentheses; and every
+// comment byte, each written at most once.
+std::size_t RecordWorkspace::OutputBound() const {
+  std::size_t moves = 0;
+  const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
+  for (int slot = 0; slot <= last_slot; ++slot) {
+    moves += static_cast<std::size_t>(std::clamp(MoveTable[slot][0] % 1000, 0, 499));
+  }
+  const auto slots = static_cast<std::size_t>(last_slot) + 1;
+  return HeaderText.View().size() + CommentPool.View().size() + moves * 14 + slots * 12 + 1;
+}

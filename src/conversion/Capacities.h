@@ -1,0 +1,37 @@
+// What one record may hold, as the workspace's tables and codes bound it, and
+// the message of the error raised when a record goes beyond it. The reader
+// raises ECapacityError the moment it would need more, before it writes
+// anything outside a table or lets a code run into its neighbour field.
+#pragma once
+
+#include <cstdint>
+
+namespace capacity {
+
+// Lines of play: slots 0 to 149, games and variations together.
+inline constexpr std::int32_t kLastSlot = 149;
+inline constexpr const char* kTooManyBranches =
+    "Too many lines of play: a record holds at most 150 games and variations";
+
+// Moves of one line of play: a table row holds entry 0 and moves 1 to 499.
+inline constexpr std::int32_t kMovesPerBranch = 499;
+inline constexpr const char* kTooManyMoves =
+    "Too many moves in one line of play: a game or variation holds at most 499 moves";
+
+// Bytes of one comment: the four low digits of a comment code.
+inline constexpr std::int32_t kCommentBytes = 9999;
+inline constexpr const char* kCommentTooLong =
+    "Comment too long: a comment holds at most 9999 bytes";
+
+// Comment bytes before a comment: its offset times 10000 must stay a 32-bit
+// signed integer.
+inline constexpr std::int32_t kCommentOffset = 214747;
+inline constexpr const char* kTooManyCommentBytes =
+    "Too many comment bytes in one record: at most 214747 may stand before a comment";
+
+// First move number of a variation: times 1000000 in its branch link.
+inline constexpr std::int32_t kFirstMoveNumber = 2147;
+inline constexpr const char* kMoveNumberTooHigh =
+    "Move number too high: a variation may begin at move 2147 at most";
+
+}  // namespace capacity
