@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return kExitDone;
     }
-    if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option '" + std::string(arg) + "'");
+    if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    }
     if (folder != nullptr) return UsageError("one folder at most");
     folder = argv[k];
   }

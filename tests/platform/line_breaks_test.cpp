@@ -1,0 +1,131 @@
+// Line-break normalisation of loaded bytes: the table of line breaks, the code
+// page 932 lead bytes that take the next byte along, and two properties checked
+// over every short text of an alphabet that holds all the interesting bytes.
+#include "platform/LineBreaks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "support/Bytes.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Case {
+  std::string in;
+  std::string out;
+};
+
+const Case kCases[] = {
+    {""s, ""s},
+    {"abc"s, "abc"s},
+    // The line breaks.
+    {"\n"s, "\r\n"s},
+    {"\r"s, "\r\n"s},
+    {"\r\n"s, "\r\n"s},
+    {"\r\r\n"s, "\r\n\r\n"s},
+    {"\n\r"s, "\r\n\r\n"s},
+    {"\n\n"s, "\r\n\r\n"s},
+    {"\r\r"s, "\r\n\r\n"s},
+    {"a\nb\rc\r\nd\n"s, "a\r\nb\r\nc\r\nd\r\n"s},
+    {"\t trailing  \n"s, "\t trailing  \r\n"s},
+    // A lead byte takes the next byte along, whatever it is.
+    {"\x82\n"s, "\x82\n"s},
+    {"\x82\r\n"s, "\x82\r\r\n"s},
+    {"\x82\r"s, "\x82\r"s},
+    {"\x82\x82\n"s, "\x82\x82\r\n"s},
+    {"\x82\0\n"s, "\x82\0\r\n"s},
+    {"a\x82"s, "a\x82"s},
+    {"\n\x82"s, "\r\n\x82"s},
+    {"\x81\n\x9F\r\xE0\n\xFC\r"s, "\x81\n\x9F\r\xE0\n\xFC\r"s},
+    // Bytes just outside the lead-byte ranges are single.
+    {"\x80\n\xA0\r\xDF\n\xFD\r\xFE\n\xFF\n"s,
+     "\x80\r\n\xA0\r\n\xDF\r\n\xFD\r\n\xFE\r\n\xFF\r\n"s},
+    // Second bytes 0x5C and 0x5D are part of their character.
+    {"\x83\x5C\n\x95\x5D\r"s, "\x83\x5C\r\n\x95\x5D\r\n"s},
+    // Zero bytes are neither made nor removed.
+    {"\0\n\0"s, "\0\r\n\0"s},
+};
+
+TEST(LineBreaksTest, Table) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing_support::Escaped(c.in));
+    EXPECT_BYTES(NormaliseLineBreaks(c.in), c.out);
+    EXPECT_EQ(NormalisedLength(c.in), c.out.size());
+  }
+}
+
+TEST(LineBreaksTest, UnchangedTextIsNotCopied) {
+  std::string text(4096, 'x');
+  text += "\r\n\x82\n";
+  const char* buffer = text.data();
+  const std::string out = NormaliseLineBreaks(std::move(text));
+  EXPECT_EQ(out.data(), buffer);
+}
+
+// The steps as they read, one byte at a time, to check the faster scan by.
+std::string Reference(std::string_view in) {
+  std::string out;
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    const char byte = in[k];
+    if (IsLeadByte(static_cast<unsigned char>(byte))) {
+      out += byte;
+      if (k + 1 < in.size()) out += in[++k];
+    } else if (byte == '\r' && k + 1 < in.size() && in[k + 1] == '\n') {
+      out += "\r\n";
+      ++k;
+    } else if (byte == '\r' || byte == '\n') {
+      out += "\r\n";
+    } else {
+      out += byte;
+    }
+  }
+  return out;
+}
+
+// Every text of up to six bytes over an alphabet with a plain byte, CR, LF,
+// zero and lead bytes from both ranges.
+template <class Check>
+void ForEveryShortText(Check check) {
+  constexpr std::string_view kAlphabet("a\r\n\0\x82\xE0", 6);
+  std::string text;
+  auto grow = [&](auto& self, std::size_t length) -> void {
+    check(text);
+    if (length == 6) return;
+    for (char byte : kAlphabet) {
+      text.push_back(byte);
+      self(self, length + 1);
+      text.pop_back();
+    }
+  };
+  grow(grow, 0);
+}
+
+TEST(LineBreaksTest, AgreesWithTheStepsOnEveryShortText) {
+  ForEveryShortText([](const std::string& text) {
+    const std::string expected = Reference(text);
+    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(text), expected))
+        << testing_support::Escaped(text);
+    ASSERT_EQ(NormalisedLength(text), expected.size()) << testing_support::Escaped(text);
+  });
+}
+
+// A load cuts at the first zero byte and then normalises; the other order must
+// give the same text.
+TEST(LineBreaksTest, CuttingAtZeroBeforeOrAfterGivesTheSameText) {
+  auto cut = [](std::string text) {
+    text.resize(std::min(text.find('\0'), text.size()));
+    return text;
+  };
+  ForEveryShortText([&](const std::string& text) {
+    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(cut(text)),
+                                           cut(NormaliseLineBreaks(text))))
+        << testing_support::Escaped(text);
+  });
+}
+
+}  // namespace
