@@ -43,8 +43,7 @@ const Case kCases[] = {
     {"\n\x82"s, "\r\n\x82"s},
     {"\x81\n\x9F\r\xE0\n\xFC\r"s, "\x81\n\x9F\r\xE0\n\xFC\r"s},
     // Bytes just outside the lead-byte ranges are single.
-    {"\x80\n\xA0\r\xDF\n\xFD\r\xFE\n\xFF\n"s,
-     "\x80\r\n\xA0\r\n\xDF\r\n\xFD\r\n\xFE\r\n\xFF\r\n"s},
+    {"\x80\n\xA0\r\xDF\n\xFD\r\xFE\n\xFF\n"s, "\x80\r\n\xA0\r\n\xDF\r\n\xFD\r\n\xFE\r\n\xFF\r\n"s},
     // Second bytes 0x5C and 0x5D are part of their character.
     {"\x83\x5C\n\x95\x5D\r"s, "\x83\x5C\r\n\x95\x5D\r\n"s},
     // Zero bytes are neither made nor removed.
@@ -122,8 +121,8 @@ TEST(LineBreaksTest, CuttingAtZeroBeforeOrAfterGivesTheSameText) {
     return text;
   };
   ForEveryShortText([&](const std::string& text) {
-    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(cut(text)),
-                                           cut(NormaliseLineBreaks(text))))
+    ASSERT_TRUE(
+        testing_support::SameBytes(NormaliseLineBreaks(cut(text)), cut(NormaliseLineBreaks(text))))
         << testing_support::Escaped(text);
   });
 }

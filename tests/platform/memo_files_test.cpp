@@ -113,15 +113,11 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
     std::string file;
     bool fits;
   } cases[] = {
-      {"12345678"s, true},
-      {"123456789"s, false},
-      {"12345678\0"s, true},
-      {"12345678\0 and more after the zero"s, true},
-      {"123456789\0"s, false},
-      {"12\n\n\n"s, true},    // 8 bytes once normalised
-      {"12\n\n\n\n"s, false},  // 6 bytes, 10 once normalised
-      {"\n\n\n\n"s, true},
-      {"\n\n\n\n\n"s, false},
+      {"12345678"s, true},     {"123456789"s, false},
+      {"12345678\0"s, true},   {"12345678\0 and more after the zero"s, true},
+      {"123456789\0"s, false}, {"12\n\n\n"s, true},  // 8 bytes once normalised
+      {"12\n\n\n\n"s, false},                        // 6 bytes, 10 once normalised
+      {"\n\n\n\n"s, true},     {"\n\n\n\n\n"s, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing_support::Escaped(c.file));
