@@ -17,7 +17,9 @@ class ForwardMark {
  public:
   static constexpr std::size_t kNone = std::string_view::npos;
 
-  explicit constexpr ForwardMark(std::string_view mark) noexcept : mark_(mark) {}
+  // A mark of one or two bytes.
+  explicit constexpr ForwardMark(std::string_view mark) noexcept
+      : first_(mark[0]), second_(mark.size() > 1 ? mark[1] : '\0'), length_(mark.size()) {}
 
   // Starts over on a new text; nothing is searched yet.
   void Restart(std::string_view text) noexcept {
@@ -33,13 +35,17 @@ class ForwardMark {
   std::size_t NextFrom(std::size_t from) noexcept {
     if (from < searched_from_ || next_ < from) {
       searched_from_ = from;
-      next_ = text_.find(mark_, from);
+      next_ = Search(from);
     }
     return next_;
   }
 
  private:
-  std::string_view mark_;
+  std::size_t Search(std::size_t from) const noexcept;
+
+  char first_;
+  char second_;
+  std::size_t length_;
   std::string_view text_;
   std::size_t searched_from_ = kNone;
   std::size_t next_ = kNone;

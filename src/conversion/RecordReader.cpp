@@ -19,6 +19,18 @@ constexpr std::int32_t kWhiteFirst = 5000;
 
 }  // namespace
 
+// Both are used only in this file, on every step of the reading.
+inline int RecordWorkspace::Seek(ForwardMark& mark) {
+  const auto offset = static_cast<std::size_t>(SourceOffset);
+  const std::size_t at = mark.NextFrom(offset);
+  return at == ForwardMark::kNone ? 0 : static_cast<int>(at - offset) + 1;
+}
+
+inline void RecordWorkspace::Advance(int count) {
+  RestText.remove_prefix(static_cast<std::size_t>(count));
+  SourceOffset += count;
+}
+
 std::int32_t RecordWorkspace::ConvertRecord() {
   BranchLinks[0] = kGameLink;
   const std::string_view source = SourceText.View();
@@ -43,6 +55,7 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   HeaderText.Append(source.substr(0, static_cast<std::size_t>(SourceOffset)));
   BranchCount = 0;
   CommentPool.Clear();
+  PointCodes.Build(Letters);
   ReadBranch();
 
   // Every further "(;" starts a game, also one standing in a comment.
@@ -88,10 +101,13 @@ void RecordWorkspace::ReadBranch() {
     }
 
     if (k >= capacity::kMovesPerBranch) throw ECapacityError(capacity::kTooManyMoves);
-    const char first_letter = ByteAt(RestText, i + 2);
-    const char second_letter = ByteAt(RestText, i + 3);
+    // The two bytes after the tag are the letters; both must lie inside the
+    // text. PointCodes gives the codes of PointCode.
+    if (static_cast<std::size_t>(i) + 3 > RestText.size()) throw ERangeError();
+    const char first_letter = RestText[static_cast<std::size_t>(i) + 1];
+    const char second_letter = RestText[static_cast<std::size_t>(i) + 2];
     ++k;
-    MoveTable[b][k] = PointCode(first_letter, second_letter);
+    MoveTable[b][k] = PointCodes.Code(first_letter, second_letter);
     Advance(i + 3);  // the "]" of a well-formed move is not read
 
     // A "C[" before the next ";" and before the next ")" is this move's
@@ -163,15 +179,4 @@ void RecordWorkspace::StoreComment(int slot, int entry, int position) {
   }
   CommentTable[slot][entry] = CommentPool.Length() * 10000 + static_cast<std::int32_t>(length);
   CommentPool.Append(SourceText.View().substr(start + 2, length));
-}
-
-int RecordWorkspace::Seek(ForwardMark& mark) {
-  const auto offset = static_cast<std::size_t>(SourceOffset);
-  const std::size_t at = mark.NextFrom(offset);
-  return at == ForwardMark::kNone ? 0 : static_cast<int>(at - offset) + 1;
-}
-
-void RecordWorkspace::Advance(int count) {
-  RestText.remove_prefix(static_cast<std::size_t>(count));
-  SourceOffset += count;
 }

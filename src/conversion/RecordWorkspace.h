@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/OutputBuffer.h"
+#include "conversion/PointCodeTable.h"
 #include "conversion/RecordMarks.h"
 #include "conversion/Text.h"
 #include "conversion/VariationIndex.h"
@@ -85,10 +87,14 @@ class RecordWorkspace {
   // Writer steps (SgfWriter.cpp).
   void WriteComment(std::int32_t code, std::string_view before);
   std::size_t OutputBound() const;
+  const char* FallbackLetters(std::int32_t point);
 
   // Bookkeeping that makes reading and writing linear in the size of the
   // record; it holds nothing a record's result depends on.
   RecordMarks Marks;
+  PointCodeTable PointCodes;
+  OutputBuffer Output;
   VariationIndex Variations;
   char MoveBlock[6] = {};
+  char FallbackPair[2] = {};
 };

@@ -18,29 +18,30 @@ constexpr std::int32_t kMovesPerLine = 10;
 void RecordWorkspace::WriteRecord() {
   const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
   Variations.Build(BranchLinks, last_slot);
+  PointCodes.Build(Letters);
 
   // The move template's fixed bytes come from MoveText; its colour and letters
   // are set per move here and left in MoveText for the last move written.
   if (MoveText.Length() != static_cast<int>(sizeof MoveBlock)) throw ERangeError();
   std::copy_n(MoveText.View().data(), sizeof MoveBlock, MoveBlock);
 
-  OutputText.Clear();
-  OutputText.Reserve(OutputBound());
-  OutputText.Append(HeaderText);
+  Output.Start(OutputText.Release(), OutputBound());
+  Output.Put(HeaderText.View());
   BranchCursor = 0;
   CurrentBranch = 0;
   WriteBranch();
-  OutputText.Append(')');
+  Output.Put(')');
 
   // A further game's main line takes the slot right after the last slot of
   // the game before it; its root properties were never recorded.
   while (BranchCursor < last_slot && BranchLinks[BranchCursor + 1] % 1000000 == 0) {
-    OutputText.Append("\r\n\r\n(");
+    Output.Put("\r\n\r\n(");
     ++BranchCursor;
     CurrentBranch = BranchCursor;
     WriteBranch();
-    OutputText.Append(')');
+    Output.Put(')');
   }
+  OutputText = Text(Output.Finish());
 
   for (int position : {2, 4, 5}) MoveText.SetAt(position, MoveBlock[position - 1]);
 }
@@ -59,27 +60,48 @@ void RecordWorkspace::WriteBranch() {
   // does not count for the line breaks.
   if (n > 0 && CommentTable[b][0] > 0) WriteComment(CommentTable[b][0], ";C[");
 
+  // The move block is MoveText's template with the colour and the letters
+  // filled in; the colours alternate from the first mover's.
+  const char colours[2] = {black_first ? 'W' : 'B', black_first ? 'B' : 'W'};  // by j % 2
   int line = 0;
   int entry = first_entry;  // the first variation after move j or later
+  std::int32_t next_marked = entry < end_entry ? Variations.Move(entry) : n + 1;
   for (std::int32_t j = 1; j <= n; ++j) {
-    const bool black = (j % 2 == 1) == black_first;
     const std::int32_t point = MoveTable[b][j];
-    MoveBlock[1] = black ? 'B' : 'W';
-    MoveBlock[3] = Letters[point / 21];
-    MoveBlock[4] = Letters[point % 21];
-    OutputText.Append(std::string_view(MoveBlock, sizeof MoveBlock));
+    const char* const letters = point >= 0 && point < PointCodeTable::kCodes
+                                    ? PointCodes.Letters(point)
+                                    : FallbackLetters(point);
+    char* const block = Output.Claim(sizeof MoveBlock);
+    block[0] = MoveBlock[0];
+    block[1] = colours[j % 2];
+    block[2] = MoveBlock[2];
+    block[3] = letters[0];
+    block[4] = letters[1];
+    block[5] = MoveBlock[5];
 
     if (CommentTable[b][j] > 0) WriteComment(CommentTable[b][j], "C[");
 
     // However many variations follow the move, one "(" opens the sub-tree of
     // the line's continuation, and the line count starts again with it.
-    while (entry < end_entry && Variations.Move(entry) < j) ++entry;
-    if (entry < end_entry && Variations.Move(entry) == j) {
-      OutputText.Append("\r\n(");
+    while (next_marked < j) next_marked = ++entry < end_entry ? Variations.Move(entry) : n + 1;
+    if (next_marked == j) {
+      Output.Put("\r\n(");
       line = 0;
     }
-    ++line;
-    if (line % kMovesPerLine == 0 && j < n) OutputText.Append("\r\n");
+    // Ten moves to a line; no break after the branch's last move.
+    if (++line == kMovesPerLine) {
+      line = 0;
+      if (j < n) Output.Put("\r\n");
+    }
+  }
+  if (n > 0) {
+    const std::int32_t point = MoveTable[b][n];
+    const char* const letters = point >= 0 && point < PointCodeTable::kCodes
+                                    ? PointCodes.Letters(point)
+                                    : FallbackLetters(point);
+    MoveBlock[1] = colours[n % 2];
+    MoveBlock[3] = letters[0];
+    MoveBlock[4] = letters[1];
   }
 
   // Groups from the last move back to the first; within a group, slots in
@@ -91,14 +113,22 @@ void RecordWorkspace::WriteBranch() {
     int group_begin = group_end - 1;
     while (group_begin > first_entry && Variations.Move(group_begin - 1) == move) --group_begin;
     for (int e = group_begin; e < group_end; ++e) {
-      OutputText.Append(e == group_begin ? ")\r\n(" : "\r\n(");
+      Output.Put(e == group_begin ? ")\r\n(" : "\r\n(");
       CurrentBranch = Variations.Slot(e);
       ++BranchCursor;
       WriteBranch();
-      OutputText.Append(")\r\n");
+      Output.Put(")\r\n");
     }
     group_end = group_begin;
   }
+}
+
+// The letters of a point code that no reader makes, read from the alphabet
+// the way every code's letters are defined.
+const char* RecordWorkspace::FallbackLetters(std::int32_t point) {
+  FallbackPair[0] = Letters[point / 21];
+  FallbackPair[1] = Letters[point % 21];
+  return FallbackPair;
 }
 
 // Appends `before`, the body that comment code `code` names in CommentPool,
@@ -106,9 +136,9 @@ void RecordWorkspace::WriteBranch() {
 void RecordWorkspace::WriteComment(std::int32_t code, std::string_view before) {
   CommentText.Clear();
   CommentText.Append(PartView(CommentPool.View(), code / 10000 + 1, code % 10000));
-  OutputText.Append(before);
-  OutputText.Append(CommentText);
-  OutputText.Append(']');
+  Output.Put(before);
+  Output.Put(CommentText.View());
+  Output.Put(']');
 }
 
 // An upper bound of the output's length, so that it is allocated once: per

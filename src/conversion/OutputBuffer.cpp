@@ -1,0 +1,24 @@
+#include "conversion/OutputBuffer.h"
+
+#include <algorithm>
+#include <utility>
+
+void OutputBuffer::Start(std::string&& storage, std::size_t expected) {
+  storage_ = std::move(storage);
+  storage_.resize(std::max<std::size_t>(expected, 16));
+  at_ = storage_.data();
+  end_ = at_ + storage_.size();
+}
+
+void OutputBuffer::Grow(std::size_t more) {
+  const auto written = static_cast<std::size_t>(at_ - storage_.data());
+  storage_.resize(std::max(storage_.size() * 2, written + more));
+  at_ = storage_.data() + written;
+  end_ = storage_.data() + storage_.size();
+}
+
+std::string OutputBuffer::Finish() {
+  storage_.resize(static_cast<std::size_t>(at_ - storage_.data()));
+  at_ = end_ = nullptr;
+  return std::move(storage_);
+}
