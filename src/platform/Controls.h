@@ -21,8 +21,11 @@ inline constexpr TColor clTeal = 0x00808000;
 inline constexpr TColor clBtnFace = 0x8000000F;
 inline constexpr TColor clWindowText = 0x80000008;
 
+// Windows' own headers define these two as macros of the same values.
+#ifndef ANSI_CHARSET
 inline constexpr int ANSI_CHARSET = 0;
 inline constexpr int SHIFTJIS_CHARSET = 128;
+#endif
 
 using TCursor = int;
 inline constexpr TCursor crDefault = 0;

@@ -11,6 +11,10 @@
 #include "platform/CodePage.h"
 #include "support/TempFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>  // last: its macros (near, far) must not reach our headers
+#endif
+
 namespace {
 
 using testing_support::TempFolder;
@@ -50,7 +54,12 @@ TEST_F(StartupTest, ReadyWithRecordsOnly) {
   WriteFile(".a.sgf", "x");
   WriteFile("notes.txt", "x");
   std::filesystem::create_directory("x.sgf");
+#ifdef _WIN32
+  // Hidden by its attribute there, not by its leading full stop.
+  ASSERT_TRUE(SetFileAttributesA(".a.sgf", FILE_ATTRIBUTE_HIDDEN));
+#else
   ASSERT_EQ(mkfifo("f.sgf", 0600), 0);
+#endif
 
   TForm1& form = Start();
   EXPECT_EQ(Names(form), (std::set<std::string>{"one.sgf", "two.sgf", "three.sgf", "B.SGF"}));
@@ -91,7 +100,11 @@ TEST_F(StartupTest, Exactly500) {
 TEST_F(StartupTest, NameLengthsAndBytes) {
   const std::string longest = std::string(145, 'n') + ".sgf";     // 149 bytes: fits
   const std::string too_long = std::string(146, 'm') + ".sgf";    // 150 bytes: passed over
+#ifdef _WIN32
+  const std::string japanese = "\x95\x5c.sgf";  // in the ANSI code page, 932 here; ends in 0x5C
+#else
   const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";   // UTF-8 as the file system has it
+#endif
   const std::string not_utf8 = "\x8a\xfb\x95\x88.sgf";            // code page 932 bytes
   for (const auto& name : {longest, too_long, japanese, not_utf8}) WriteFile(name, "");
 

@@ -2,11 +2,15 @@
 // for the test's lifetime, then removed with everything in it.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -15,9 +19,19 @@ namespace testing_support {
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    // No mkdtemp here: try fresh names until one can be created.
+    std::random_device random;
+    std::error_code error;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("vantrel-test-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_, error) && !error);
+    if (error) std::abort();
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
+#endif
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -47,5 +61,32 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+#ifdef _WIN32
+// A narrow name on Windows is in the ANSI code page, as the program's own file
+// functions take it; std::filesystem would read its bytes otherwise.
+inline void WriteFile(const char* path, std::string_view bytes) {
+  if (std::FILE* out = std::fopen(path, "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  WriteFile(path.c_str(), bytes);
+}
+
+inline std::string ReadFile(const char* path) {
+  std::string bytes;
+  if (std::FILE* in = std::fopen(path, "rb")) {
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, in)) {
+      bytes.append(buffer, got);
+    }
+    std::fclose(in);
+  }
+  return bytes;
+}
+inline std::string ReadFile(const std::string& path) { return ReadFile(path.c_str()); }
+#endif
 
 }  // namespace testing_support

@@ -1,0 +1,153 @@
+#include <windows.h>
+
+#include <shlwapi.h>  // after windows.h, which it needs
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/FileStream.h"
+
+namespace {
+
+// ReadFile and WriteFile take a 32-bit count; larger texts go in pieces.
+constexpr std::size_t kLargestRequest = 0x7FFFFFFF;
+
+// Closes a handle on every way out.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE Get() const { return handle_; }
+  bool Close() {
+    if (handle_ == INVALID_HANDLE_VALUE) return true;
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != FALSE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class Win32FileWriter final : public FileWriter {
+ public:
+  Win32FileWriter(std::string target, std::string temporary, HANDLE file)
+      : target_(std::move(target)), temporary_(std::move(temporary)), file_(file) {}
+  ~Win32FileWriter() override { Discard(); }
+  Win32FileWriter(const Win32FileWriter&) = delete;
+  Win32FileWriter& operator=(const Win32FileWriter&) = delete;
+
+  std::size_t Write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const auto piece = static_cast<DWORD>(std::min(bytes.size() - done, kLargestRequest));
+      DWORD written = 0;
+      if (!WriteFile(file_.Get(), bytes.data() + done, piece, &written, nullptr)) break;
+      done += written;
+      if (written < piece) break;
+    }
+    return done;
+  }
+
+  void Commit() override {
+    if (!file_.Close()) {
+      Discard();
+      throw EWriteError();
+    }
+    if (!MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      Discard();
+      throw EFCreateError(target_);
+    }
+    committed_ = true;
+  }
+
+ private:
+  void Discard() {
+    file_.Close();
+    if (!committed_) DeleteFileA(temporary_.c_str());
+  }
+
+  std::string target_;
+  std::string temporary_;
+  Handle file_;
+  bool committed_ = false;
+};
+
+// Creates a new file beside `target` for the bytes to go to, opened for
+// writing and shared with nobody; INVALID_HANDLE_VALUE when none can be made.
+HANDLE CreateTemporaryFile(const std::string& target, std::string& temporary) {
+  // Not a search for the last backslash: in code page 932 the second byte of
+  // a double-byte character can be one (0x5C).
+  const std::size_t base_at =
+      static_cast<std::size_t>(PathFindFileNameA(target.c_str()) - target.c_str());
+  const std::string folder = target.substr(0, base_at);
+  const std::string base = target.substr(base_at);
+  const DWORD process = GetCurrentProcessId();
+  const DWORD start = GetTickCount();
+  for (DWORD attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08lx%04lx.tmp", static_cast<unsigned long>(process),
+                  static_cast<unsigned long>((start + attempt) & 0xFFFF));
+    temporary = folder + "~" + base + suffix;
+    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(std::string_view path, std::size_t limit) {
+  const std::string name(path);
+  // Others may go on reading the record meanwhile, but not write to it.
+  const Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) throw EFOpenError(path);
+  // A folder does not open without backup semantics; a device or a pipe does.
+  LARGE_INTEGER size{};
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) {
+    throw EFOpenError(path);
+  }
+
+  std::string bytes(std::min(static_cast<std::size_t>(size.QuadPart), limit), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto piece = static_cast<DWORD>(std::min(bytes.size() - done, kLargestRequest));
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + done, piece, &got, nullptr)) throw EFOpenError(path);
+    if (got == 0) break;  // the file got shorter after its size was taken
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
+  std::string target(path);
+  // What an ordinary create refuses stays refused: a folder or a read-only
+  // file at the name, or a file that another process holds open. Opening an
+  // existing target for writing, shared with nobody, asks exactly that.
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // Asked outright: an administrator (or Wine run as root) opens a read-only
+    // file for writing all the same.
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+      throw EFCreateError(path);
+    }
+    const Handle existing(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (existing.Get() == INVALID_HANDLE_VALUE) throw EFCreateError(path);
+  }
+
+  std::string temporary;
+  const HANDLE file = CreateTemporaryFile(target, temporary);
+  if (file == INVALID_HANDLE_VALUE) throw EFCreateError(path);
+  return std::make_unique<Win32FileWriter>(std::move(target), std::move(temporary), file);
+}

@@ -1,0 +1,150 @@
+// File streams on Windows: the sharing rules towards other openers, the save
+// through a temporary file, and paths in the ANSI code page.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/FileStream.h"
+#include "support/Bytes.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+class OpenFile {
+ public:
+  OpenFile(const char* path, DWORD access, DWORD share)
+      : handle_(CreateFileA(path, access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {}
+  ~OpenFile() {
+    if (Ok()) CloseHandle(handle_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  bool Ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+void Save(std::string_view path, std::string_view bytes) {
+  auto writer = NewSystemFileWriter(path);
+  ASSERT_EQ(writer->Write(bytes), bytes.size());
+  writer->Commit();
+}
+
+TEST(FileStreamWin32Test, ReadSharesWithReadersOnly) {
+  TempFolder folder;
+  WriteFile("a.sgf", "(;B[aa])\r\n");
+  {
+    const OpenFile reader("a.sgf", GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.Ok());
+    EXPECT_BYTES(ReadFileBytes("a.sgf", 1000), "(;B[aa])\r\n");
+    EXPECT_BYTES(ReadFileBytes("a.sgf", 3), "(;B");
+  }
+  {
+    const OpenFile writer("a.sgf", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.Ok());
+    EXPECT_THROW(ReadFileBytes("a.sgf", 1000), EFOpenError);
+  }
+}
+
+TEST(FileStreamWin32Test, ReadFailuresQuoteThePath) {
+  TempFolder folder;
+  CreateDirectoryA("x.sgf", nullptr);
+  for (const char* path : {"missing.sgf", "x.sgf"}) {
+    try {
+      ReadFileBytes(path, 1000);
+      ADD_FAILURE() << path;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), EFOpenError(path).Message());
+    }
+  }
+}
+
+TEST(FileStreamWin32Test, SaveReplacesAndLeavesNothingBeside) {
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  Save(".\\NewFile\\a.sgf", "old text that is longer");
+  Save(".\\NewFile\\a.sgf", "new\r\n");
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "new\r\n");
+  Save(".\\NewFile\\empty.sgf", "");
+  EXPECT_BYTES(ReadFile("NewFile/empty.sgf"), "");
+  EXPECT_EQ(EntriesIn("NewFile"), 2u);
+}
+
+TEST(FileStreamWin32Test, NobodyOpensTheFileBeingSaved) {
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  auto writer = NewSystemFileWriter(".\\NewFile\\a.sgf");
+  ASSERT_EQ(writer->Write("abc"), 3u);
+  ASSERT_EQ(EntriesIn("NewFile"), 1u);
+  const std::string temporary = std::filesystem::directory_iterator("NewFile")->path().string();
+  EXPECT_FALSE(OpenFile(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE).Ok());
+  writer->Commit();
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "abc");
+}
+
+TEST(FileStreamWin32Test, AFailedSaveLeavesTheOldOutput) {
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  WriteFile("NewFile/a.sgf", "old");
+  {
+    auto writer = NewSystemFileWriter(".\\NewFile\\a.sgf");
+    writer->Write("partial");
+  }  // given up without Commit, as after a short write
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "old");
+  EXPECT_EQ(EntriesIn("NewFile"), 1u);
+}
+
+TEST(FileStreamWin32Test, CreateRefusals) {
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  CreateDirectoryA("NewFile\\dir.sgf", nullptr);
+  WriteFile("NewFile/ro.sgf", "kept");
+  SetFileAttributesA("NewFile\\ro.sgf", FILE_ATTRIBUTE_READONLY);
+  WriteFile("NewFile/held.sgf", "held");
+  const OpenFile holder("NewFile\\held.sgf", GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(holder.Ok());
+
+  for (const char* path :
+       {".\\Nowhere\\a.sgf", ".\\NewFile\\dir.sgf", ".\\NewFile\\ro.sgf", ".\\NewFile\\held.sgf"}) {
+    try {
+      NewSystemFileWriter(path);
+      ADD_FAILURE() << path;
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(), EFCreateError(path).Message());
+    }
+  }
+  EXPECT_BYTES(ReadFile("NewFile/ro.sgf"), "kept");
+  EXPECT_BYTES(ReadFile("NewFile/held.sgf"), "held");
+  EXPECT_EQ(EntriesIn("NewFile"), 3u);
+  SetFileAttributesA("NewFile\\ro.sgf", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(FileStreamWin32Test, NamesWithABackslashAsSecondByte) {
+  if (GetACP() != 932) GTEST_SKIP() << "needs a system whose ANSI code page is 932";
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  const std::string name = "\x95\x5c.sgf";  // "表.sgf"
+  Save(name, "in");
+  EXPECT_BYTES(ReadFileBytes(name, 100), "in");
+  Save(".\\NewFile\\" + name, "out");
+  EXPECT_BYTES(ReadFileBytes(".\\NewFile\\" + name, 100), "out");
+  EXPECT_EQ(EntriesIn("NewFile"), 1u);
+}
+
+}  // namespace
