@@ -34,7 +34,7 @@ TEST(CodePageTest, Cp932ToUtf8) {
 TEST(CodePageTest, Utf8ToCp932) {
   const Case cases[] = {
       {"", ""},
-      {"\x95\x5c\x83\x5c", "表ソ"},
+      {"\x95\x5c\x83\x5c", "表ソ"},  // second bytes that are backslashes
       {"\x81\x60", "～"},
       {"a?b", "a\377b"},  // not UTF-8
   };
