@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the window: docs/window-ready.png on the
+# bundled samples as it opens, and docs/window-done.png after its button was
+# clicked. Runs the real program on a virtual X display (Xvfb) under the
+# openbox window manager, so that the title bar shows as on a desktop, and
+# clicks with xdotool. Then clicks "Close" and checks that the program ended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+bash scripts/setup.sh
+
+build=build/release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vantrel2sgf >/dev/null
+program=$root/$build/src/app/vantrel2sgf
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A display number nobody uses.
+display=99
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+export DISPLAY=:$display
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+# The window on a copy of the samples, so that "NewFile" lands outside the tree.
+samples=$work/samples
+if [ -d samples ] && ls samples/*.sgf >/dev/null 2>&1; then
+  mkdir "$samples" && cp samples/*.sgf "$samples/"
+else
+  mkdir "$samples"
+  printf '(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])' >"$samples/first.sgf"
+  printf '(;GM[1];B[qd];W[dc])' >"$samples/second.sgf"
+fi
+(cd "$samples" && QT_QPA_PLATFORM=xcb exec "$program") &
+app=$!
+pids+=($app)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+sleep 1  # framing, first paint
+
+# The outer frame: the client area widened by the frame's extents.
+frame() {
+  local x y w h left right top bottom
+  eval "$(xwininfo -id "$window" | awk '
+    /Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4}
+    /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
+}
+shoot() {
+  local geometry
+  geometry=$(frame)
+  echo "screenshot: $1 (outer frame ${geometry})"
+  import -window root -crop "$geometry" +repage "$root/docs/$1"
+}
+
+mkdir -p docs
+xdotool mousemove 1000 740
+shoot window-ready.png
+
+# The button: 100, 200 and 250 x 40 in the client area.
+xdotool mousemove --window "$window" 225 220 click 1
+count=$(ls "$samples"/*.sgf | wc -l)
+for _ in $(seq 100); do
+  [ "$(ls "$samples/NewFile" 2>/dev/null | wc -l)" -ge "$count" ] && break
+  sleep 0.1
+done
+sleep 0.5  # the repaint after the batch
+xdotool mousemove 1000 740
+shoot window-done.png
+
+# "Close" ends the program.
+xdotool mousemove --window "$window" 225 220 click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then
+  echo "screenshot: the window did not close on Close" >&2
+  exit 1
+fi
+echo "screenshot: converted $(ls "$samples/NewFile" | wc -l) of $count records; Close ended the program"
