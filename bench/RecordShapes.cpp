@@ -28,11 +28,31 @@ const char* const kHeader =
 
 // Plain text for comments and notes: words and code page 932 characters,
 // with none of the marks the reader looks for.
-const char* const kWords[] = {
-    "Black", "White", "takes", "the", "corner", "and", "then", "extends", "along", "side",
-    "is", "thick", "here", "\x8d\x95\x82\xcc\x8e\xe8",  // kuro no te
-    "\x94\x92\x82\xcc\x97\xc7\x82\xa2\x8e\xe8",        // shiro no yoi te
-    "move", "was", "slow", "a", "better", "idea", "to", "play", "at", "first"};
+const char* const kWords[] = {"Black",
+                              "White",
+                              "takes",
+                              "the",
+                              "corner",
+                              "and",
+                              "then",
+                              "extends",
+                              "along",
+                              "side",
+                              "is",
+                              "thick",
+                              "here",
+                              "\x8d\x95\x82\xcc\x8e\xe8",                  // kuro no te
+                              "\x94\x92\x82\xcc\x97\xc7\x82\xa2\x8e\xe8",  // shiro no yoi te
+                              "move",
+                              "was",
+                              "slow",
+                              "a",
+                              "better",
+                              "idea",
+                              "to",
+                              "play",
+                              "at",
+                              "first"};
 
 void AppendWords(std::string& text, std::size_t bytes, Dice& dice) {
   const std::size_t end = text.size() + bytes;
@@ -123,7 +143,8 @@ std::string FullSlots(std::size_t bytes) {
     if (slots < kSlots && text.size() + 3500 < bytes) {
       ++slots;
       text += '(';
-      for (std::size_t m = 0; m < kMovesPerLine; ++m) AppendMove(text, (m % 2 == 0) != (k % 2 == 0), dice);
+      for (std::size_t m = 0; m < kMovesPerLine; ++m)
+        AppendMove(text, (m % 2 == 0) != (k % 2 == 0), dice);
       text += ')';
     }
   }
@@ -171,8 +192,8 @@ std::string RootComment(std::size_t bytes) {
 std::string LongTail(std::size_t bytes) {
   Dice dice;
   std::string text = kHeader + ShortGame(dice) + "\r\n";
-  const char* const kNotes[] = {"Notes (from the club): ", "see move 120; ", "B+R after 212 moves. ",
-                                "(kifu copied by hand) "};
+  const char* const kNotes[] = {"Notes (from the club): ", "see move 120; ",
+                                "B+R after 212 moves. ", "(kifu copied by hand) "};
   while (text.size() < bytes) {
     text += kNotes[dice.Below(4)];
     AppendWords(text, 60, dice);

@@ -16,9 +16,13 @@ class PointCodeTable {
   void Build(const char* letters) noexcept {
     if (letters == built_for_) return;
     built_for_ = letters;
-    for (auto& index : index_) index = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+      first_[byte] = kNotALetter;
+      second_[byte] = kNotALetter;
+    }
     for (int p = 1; p <= 19; ++p) {
-      index_[static_cast<unsigned char>(letters[p])] = static_cast<std::uint8_t>(p);
+      first_[static_cast<unsigned char>(letters[p])] = static_cast<std::int16_t>(p * 21);
+      second_[static_cast<unsigned char>(letters[p])] = static_cast<std::int16_t>(p);
     }
     for (std::int32_t code = 0; code < kCodes; ++code) {
       letters_[code][0] = letters[code / 21];
@@ -26,10 +30,12 @@ class PointCodeTable {
     }
   }
 
+  // A byte that is no letter adds so much below zero that the sum stays
+  // negative whatever the other byte is, and the code is then 0.
   std::int32_t Code(char first, char second) const noexcept {
-    const std::int32_t i = index_[static_cast<unsigned char>(first)];
-    const std::int32_t j = index_[static_cast<unsigned char>(second)];
-    return i > 0 && j > 0 ? i * 21 + j : 0;
+    const std::int32_t sum =
+        first_[static_cast<unsigned char>(first)] + second_[static_cast<unsigned char>(second)];
+    return sum > 0 ? sum : 0;
   }
 
   // The letters of `code`, which must be 0 to 419.
@@ -37,6 +43,8 @@ class PointCodeTable {
 
  private:
   const char* built_for_ = nullptr;
-  std::uint8_t index_[256] = {};
+  static constexpr std::int16_t kNotALetter = -1000;
+  std::int16_t first_[256] = {};   // a letter's index times 21
+  std::int16_t second_[256] = {};  // a letter's index
   char letters_[kCodes][2] = {};
 };

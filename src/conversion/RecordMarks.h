@@ -10,16 +10,43 @@
 // record looks like.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
-class ForwardMark {
- public:
-  static constexpr std::size_t kNone = std::string_view::npos;
+namespace mark_search {
 
-  // A mark of one or two bytes.
-  explicit constexpr ForwardMark(std::string_view mark) noexcept
-      : first_(mark[0]), second_(mark.size() > 1 ? mark[1] : '\0'), length_(mark.size()) {}
+inline constexpr std::size_t kNone = std::string_view::npos;
+
+// Index of the first occurrence of the `length`-byte mark (1 or 2) at or
+// after `from`, or kNone; `from` lies at least eight bytes before the end.
+std::size_t Far(std::string_view text, std::size_t from, char first, char second,
+                std::size_t length) noexcept;
+
+// The high bit of every byte of the eight at `at` that equals `byte`, and no
+// other bit.
+inline std::uint64_t Matches(const char* at, char byte) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = word ^ (0x0101010101010101ull * static_cast<unsigned char>(byte));
+  return ~(((x & kLow) + kLow) | x | kLow);
+}
+
+}  // namespace mark_search
+
+// One mark of `Length` bytes (1 or 2) and its next occurrence.
+template <std::size_t Length>
+class ForwardMark {
+  static_assert(Length == 1 || Length == 2);
+
+ public:
+  static constexpr std::size_t kNone = mark_search::kNone;
+
+  explicit constexpr ForwardMark(const char (&mark)[Length + 1]) noexcept
+      : first_(mark[0]), second_(mark[Length - 1]) {}
 
   // Starts over on a new text; nothing is searched yet.
   void Restart(std::string_view text) noexcept {
@@ -41,11 +68,27 @@ class ForwardMark {
   }
 
  private:
-  std::size_t Search(std::size_t from) const noexcept;
+  // Marks mostly stand a few bytes ahead: the next eight bytes are looked at
+  // here, all at once, and only a longer stretch is searched by the call.
+  std::size_t Search(std::size_t from) const noexcept {
+    const std::size_t size = text_.size();
+    if constexpr (std::endian::native == std::endian::little) {
+      if (from + 8 + Length <= size) {
+        const char* const at = text_.data() + from;
+        std::uint64_t found = mark_search::Matches(at, first_);
+        if constexpr (Length == 2) found &= mark_search::Matches(at + 1, second_);
+        if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        return mark_search::Far(text_, from + 8, first_, second_, Length);
+      }
+    }
+    for (std::size_t at = from; at + Length <= size; ++at) {
+      if (text_[at] == first_ && (Length == 1 || text_[at + Length - 1] == second_)) return at;
+    }
+    return kNone;
+  }
 
   char first_;
   char second_;
-  std::size_t length_;
   std::string_view text_;
   std::size_t searched_from_ = kNone;
   std::size_t next_ = kNone;
@@ -53,19 +96,23 @@ class ForwardMark {
 
 // Every mark the reader recognises, over one record's text.
 struct RecordMarks {
-  ForwardMark Node{";"};
-  ForwardMark BlackMove{"B["};
-  ForwardMark WhiteMove{"W["};
-  ForwardMark Comment{"C["};
-  ForwardMark CommentEnd{"]"};
-  ForwardMark Open{"("};
-  ForwardMark Close{")"};
-  ForwardMark GameStart{"(;"};
+  ForwardMark<1> Node{";"};
+  ForwardMark<2> BlackMove{"B["};
+  ForwardMark<2> WhiteMove{"W["};
+  ForwardMark<2> Comment{"C["};
+  ForwardMark<1> CommentEnd{"]"};
+  ForwardMark<1> Open{"("};
+  ForwardMark<1> Close{")"};
+  ForwardMark<2> GameStart{"(;"};
 
   void Restart(std::string_view text) noexcept {
-    for (ForwardMark* mark :
-         {&Node, &BlackMove, &WhiteMove, &Comment, &CommentEnd, &Open, &Close, &GameStart}) {
-      mark->Restart(text);
-    }
+    Node.Restart(text);
+    BlackMove.Restart(text);
+    WhiteMove.Restart(text);
+    Comment.Restart(text);
+    CommentEnd.Restart(text);
+    Open.Restart(text);
+    Close.Restart(text);
+    GameStart.Restart(text);
   }
 };

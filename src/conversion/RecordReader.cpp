@@ -5,7 +5,9 @@
 //
 // RestText is a view into SourceText, and every mark is looked up through a
 // forward-only cache (RecordMarks.h), so a record is read in time linear in
-// its size.
+// its size. Positions below are indexes into SourceText; kNone, the answer for
+// a mark that does not occur again, compares above every index, so "before
+// the next ';'" also holds when no ";" follows.
 
 #include "conversion/Capacities.h"
 #include "conversion/Exception.h"
@@ -13,22 +15,18 @@
 
 namespace {
 
+constexpr std::size_t kNone = mark_search::kNone;
 constexpr std::int32_t kGameLink = 1000000;
 constexpr std::int32_t kBlackFirst = 1000;
 constexpr std::int32_t kWhiteFirst = 5000;
 
 }  // namespace
 
-// Both are used only in this file, on every step of the reading.
-inline int RecordWorkspace::Seek(ForwardMark& mark) {
-  const auto offset = static_cast<std::size_t>(SourceOffset);
-  const std::size_t at = mark.NextFrom(offset);
-  return at == ForwardMark::kNone ? 0 : static_cast<int>(at - offset) + 1;
-}
-
-inline void RecordWorkspace::Advance(int count) {
-  RestText.remove_prefix(static_cast<std::size_t>(count));
-  SourceOffset += count;
+// Everything before `offset` has been read.
+inline void RecordWorkspace::MoveTo(std::size_t offset) {
+  const std::string_view source = SourceText.View();
+  RestText = std::string_view(source.data() + offset, source.size() - offset);
+  SourceOffset = static_cast<std::int32_t>(offset);
 }
 
 std::int32_t RecordWorkspace::ConvertRecord() {
@@ -37,31 +35,31 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   RestText = source;
   // A text that already holds a closed sub-tree next to its parent's end is
   // taken to be in tree notation and saved as loaded.
-  if (source.find("))") != std::string_view::npos) return 0;
-  if (source.find(")\r\n)") != std::string_view::npos) return 0;
-
-  Marks.Restart(source);
-  const std::size_t first_node = Marks.Node.NextFrom(0);
-  if (first_node == ForwardMark::kNone) return 0;
-  SourceOffset = 0;
-  Advance(static_cast<int>(first_node) + 1);
-  const int second_node = Seek(Marks.Node);
-  if (second_node == 0) return 0;
-  Advance(second_node - 1);
+  if (source.find("))") != kNone) return 0;
+  if (source.find(")\r\n)") != kNone) return 0;
 
   // The header is the first game's root node: everything before the second
   // ";". The buffers keep their storage from one record to the next.
+  Marks.Restart(source);
+  const std::size_t first_node = Marks.Node.NextFrom(0);
+  if (first_node == kNone) return 0;
+  MoveTo(first_node + 1);
+  const std::size_t second_node = Marks.Node.NextFrom(first_node + 1);
+  if (second_node == kNone) return 0;
+  MoveTo(second_node);
   HeaderText.Clear();
-  HeaderText.Append(source.substr(0, static_cast<std::size_t>(SourceOffset)));
+  HeaderText.Append(source.substr(0, second_node));
   BranchCount = 0;
   CommentPool.Clear();
   PointCodes.Build(Letters);
   ReadBranch();
 
   // Every further "(;" starts a game, also one standing in a comment.
-  while (const int game = Seek(Marks.GameStart)) {
+  for (;;) {
+    const std::size_t game = Marks.GameStart.NextFrom(static_cast<std::size_t>(SourceOffset));
+    if (game == kNone) break;
     if (BranchCount >= capacity::kLastSlot) throw ECapacityError(capacity::kTooManyBranches);
-    Advance(game + 1);
+    MoveTo(game + 2);
     ++BranchCount;
     BranchLinks[BranchCount] = kGameLink;
     ReadBranch();
@@ -74,26 +72,27 @@ std::int32_t RecordWorkspace::ConvertRecord() {
 // Reads the branch at the start of RestText into slot BranchCount, and every
 // variation inside it into the slots after it, depth first.
 void RecordWorkspace::ReadBranch() {
+  const std::string_view source = SourceText.View();
   const int b = BranchCount;
+  auto offset = static_cast<std::size_t>(SourceOffset);
   std::int32_t k = 0;  // moves read so far
 
   // The first mover is the colour whose tag comes first in what is left; it
   // may well stand in a property name ("PB[") or a comment.
-  const int first_black = Seek(Marks.BlackMove);
-  const int first_white = Seek(Marks.WhiteMove);
-  const bool black_first = first_black > 0 && (first_white == 0 || first_black < first_white);
+  const std::size_t first_black = Marks.BlackMove.NextFrom(offset);
+  const bool black_first = first_black != kNone && first_black < Marks.WhiteMove.NextFrom(offset);
   MoveTable[b][0] = black_first ? kBlackFirst : kWhiteFirst;
 
   for (;;) {
-    const bool black_next = (k % 2 == 0) == black_first;
-    const int i = Seek(black_next ? Marks.BlackMove : Marks.WhiteMove);
+    ForwardMark<2>& expected = (k % 2 == 0) == black_first ? Marks.BlackMove : Marks.WhiteMove;
+    const std::size_t i = expected.NextFrom(offset);
     // Without the expected tag the first game's main line ends; any other
     // branch reads on, taking bytes 2 and 3 of the rest as the letters.
-    if (i == 0 && b == 0) break;
+    if (i == kNone && b == 0) break;
 
     if (k == 0) {
-      const int e = Seek(Marks.Comment);
-      if (e > 0 && e < i) {
+      const std::size_t e = Marks.Comment.NextFrom(offset);
+      if (i != kNone && e < i) {
         StoreComment(b, 0, e);
       } else {
         CommentTable[b][0] = 0;
@@ -103,47 +102,42 @@ void RecordWorkspace::ReadBranch() {
     if (k >= capacity::kMovesPerBranch) throw ECapacityError(capacity::kTooManyMoves);
     // The two bytes after the tag are the letters; both must lie inside the
     // text. PointCodes gives the codes of PointCode.
-    if (static_cast<std::size_t>(i) + 3 > RestText.size()) throw ERangeError();
-    const char first_letter = RestText[static_cast<std::size_t>(i) + 1];
-    const char second_letter = RestText[static_cast<std::size_t>(i) + 2];
+    const std::size_t letters = i == kNone ? offset + 1 : i + 2;
+    if (letters + 1 >= source.size()) throw ERangeError();
     ++k;
-    MoveTable[b][k] = PointCodes.Code(first_letter, second_letter);
-    Advance(i + 3);  // the "]" of a well-formed move is not read
+    MoveTable[b][k] = PointCodes.Code(source[letters], source[letters + 1]);
+    offset = letters + 2;  // the "]" of a well-formed move is not read
+    MoveTo(offset);
+    std::size_t s = Marks.Node.NextFrom(offset);
+    std::size_t c = Marks.Close.NextFrom(offset);
 
     // A "C[" before the next ";" and before the next ")" is this move's
     // comment; without any ")" ahead there is none.
-    const int f = Seek(Marks.Comment);
-    bool commented = false;
-    if (f > 0) {
-      const int s = Seek(Marks.Node);
-      const int c = Seek(Marks.Close);
-      commented = (s == 0 || f < s) && c > 0 && f < c;
-    }
-    if (commented) {
+    const std::size_t f = Marks.Comment.NextFrom(offset);
+    if (c != kNone && f < c && f < s) {
       StoreComment(b, k, f);
     } else {
       CommentTable[b][k] = 0;
     }
 
-    // Each "(" before the next ";" and the next ")" opens a variation.
-    for (;;) {
-      const int g = Seek(Marks.Open);
-      if (g == 0) break;
-      const int s = Seek(Marks.Node);
-      const int c = Seek(Marks.Close);
-      if (s == 0 || g > s || c == 0 || g > c) break;
+    // Each "(" before the next ";" and the next ")" opens a variation; a ";"
+    // or ")" that does not occur again ends them.
+    while (s != kNone && c != kNone) {
+      const std::size_t g = Marks.Open.NextFrom(offset);
+      if (g > s || g > c) break;
       StartVariation(b, k);
-      Advance(g - 1);
+      MoveTo(g);
       ReadBranch();
+      offset = static_cast<std::size_t>(SourceOffset);
+      s = Marks.Node.NextFrom(offset);
+      c = Marks.Close.NextFrom(offset);
     }
 
     // The branch goes on while a ";" lies ahead and no ")" comes before it;
     // otherwise it ends, through that ")" when there is one.
-    const int s = Seek(Marks.Node);
-    if (s == 0) break;
-    const int c = Seek(Marks.Close);
-    if (c > s) continue;
-    Advance(c);
+    if (s == kNone) break;
+    if (c != kNone && c > s) continue;
+    if (c != kNone) MoveTo(c + 1);
     break;
   }
   MoveTable[b][0] += k;
@@ -158,19 +152,18 @@ void RecordWorkspace::StartVariation(int parent, int move) {
   BranchLinks[BranchCount] = first_move * kGameLink + parent * 1000 + move;
 }
 
-// Pools the body of the comment whose "C[" stands at `position` of RestText
+// Pools the body of the comment whose "C[" stands at index `at` of SourceText
 // and records its code in CommentTable[slot][entry]. The body ends at the
 // first "]" byte, whatever stands before it; RestText is not moved, so the
 // comment's bytes take part in every later search.
-void RecordWorkspace::StoreComment(int slot, int entry, int position) {
-  const auto start = static_cast<std::size_t>(SourceOffset + position - 1);
-  ScratchText = RestText.substr(static_cast<std::size_t>(position - 1));
-  const std::size_t close = Marks.CommentEnd.NextFrom(start);
-  if (close == ForwardMark::kNone) {
+void RecordWorkspace::StoreComment(int slot, int entry, std::size_t at) {
+  ScratchText = SourceText.View().substr(at);
+  const std::size_t close = Marks.CommentEnd.NextFrom(at);
+  if (close == kNone) {
     CommentTable[slot][entry] = 0;
     return;
   }
-  const std::size_t length = close - start - 2;
+  const std::size_t length = close - at - 2;
   if (length > static_cast<std::size_t>(capacity::kCommentBytes)) {
     throw ECapacityError(capacity::kCommentTooLong);
   }
@@ -178,5 +171,5 @@ void RecordWorkspace::StoreComment(int slot, int entry, int position) {
     throw ECapacityError(capacity::kTooManyCommentBytes);
   }
   CommentTable[slot][entry] = CommentPool.Length() * 10000 + static_cast<std::int32_t>(length);
-  CommentPool.Append(SourceText.View().substr(start + 2, length));
+  CommentPool.Append(ScratchText.substr(2, length));
 }

@@ -79,9 +79,8 @@ class RecordWorkspace {
 
  private:
   // Reader steps (RecordReader.cpp).
-  int Seek(ForwardMark& mark);  // position of the mark's next occurrence in RestText, or 0
-  void Advance(int count);      // moves RestText and SourceOffset on by `count` bytes
-  void StoreComment(int slot, int entry, int position);
+  void MoveTo(std::size_t offset);  // RestText from index `offset` of SourceText on
+  void StoreComment(int slot, int entry, std::size_t at);
   void StartVariation(int parent, int move);
 
   // Writer steps (SgfWriter.cpp).
