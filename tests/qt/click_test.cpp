@@ -158,6 +158,18 @@ TEST_F(ClickTest, LaterRecordsSavedBeforeTheError) {
   EXPECT_EQ(Pointer(), Qt::WaitCursor);
 }
 
+// The button has the focus when the window opens; Enter presses it.
+TEST_F(ClickTest, EnterPressesTheButton) {
+  WriteFile("a.sgf", "(;B[aa])");
+  TForm1& form = Start();
+  QApplication::setActiveWindow(&W<QWidget>(form));
+  auto& button = W<QPushButton>(*form.Button1);
+  ASSERT_EQ(QApplication::focusWidget(), &button);
+  QTest::keyClick(&button, Qt::Key_Return);
+  EXPECT_EQ(button.text(), "Close");
+  EXPECT_TRUE(fs::exists("NewFile/a.sgf"));
+}
+
 TEST_F(ClickTest, NothingToConvertTakesNoClick) {
   TForm1& form = Start();
   Click(form);

@@ -106,6 +106,8 @@ void QtBackend::FormCreated(TForm& form) {
       }
       case TControl::Kind::Button: {
         auto* push = new QPushButton(top);
+        // Enter presses the focused button too, not only the space bar.
+        push->setAutoDefault(true);
         auto* button = static_cast<TButton*>(control);
         QObject::connect(push, &QPushButton::clicked, push, [button] { Dispatch(*button); });
         widget = push;
