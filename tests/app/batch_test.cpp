@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/OutputPaths.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
 #include "platform/Errors.h"
@@ -254,8 +255,13 @@ TEST_F(BatchTest, OutputFolderNameTakenByAPlainFile) {
   WriteFile("NewFile", "a plain file");
   TForm1& form = Start();
   EXPECT_FALSE(form.Button1->Click());
-  ExpectInterrupted(form, WithFullStop(Quoted(EFCreateError::kTemplate, "./NewFile/r.sgf")));
-  EXPECT_EQ(Application->LastErrorBox()->DisplayText, "ファイル ./NewFile/r.sgf を作成できません.");
+  // The message quotes the output path as the batch spells it.
+  const std::string path = OutputPath("r.sgf");
+#ifndef _WIN32
+  EXPECT_EQ(path, "./NewFile/r.sgf");
+#endif
+  ExpectInterrupted(form, WithFullStop(Quoted(EFCreateError::kTemplate, path)));
+  EXPECT_EQ(Application->LastErrorBox()->DisplayText, "ファイル " + path + " を作成できません.");
   EXPECT_BYTES(ReadFile("NewFile"), "a plain file");
   EXPECT_EQ(FolderListing("."), (std::set<std::string>{"r.sgf", "NewFile"}));
 }
