@@ -17,14 +17,12 @@ FileSearch::~FileSearch() { FindClose(); }
 
 int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& entry) {
   FindClose();
-  std::string folder = ".";
-  std::string_view wildcard = pattern;
   const std::size_t slash = pattern.find_last_of('/');
-  if (slash != std::string_view::npos) {
-    folder.assign(pattern.substr(0, slash));
-    if (folder.empty()) folder = "/";
-    wildcard = pattern.substr(slash + 1);
-  }
+  const bool has_folder = slash != std::string_view::npos;
+  const std::string folder = !has_folder ? std::string(".")
+                             : slash == 0 ? std::string("/")
+                                          : std::string(pattern.substr(0, slash));
+  const std::string_view wildcard = has_folder ? pattern.substr(slash + 1) : pattern;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 1;
   state_ = std::make_unique<State>();
