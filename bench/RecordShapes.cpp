@@ -171,11 +171,13 @@ std::string CommentHeavy(std::size_t bytes) {
   return text;
 }
 
+// A few moves with a comment: small beside the root comment or the tail even
+// in the smallest record.
 std::string ShortGame(Dice& dice) {
   std::string game;
-  for (int k = 0; k < 120; ++k) {
+  for (int k = 0; k < 24; ++k) {
     AppendMove(game, k % 2 == 0, dice);
-    if (k % 30 == 7) AppendComment(game, 60, dice);
+    if (k % 12 == 7) AppendComment(game, 60, dice);
   }
   return game + ')';
 }
@@ -184,7 +186,7 @@ std::string RootComment(std::size_t bytes) {
   Dice dice;
   std::string text = kHeader;
   text += "C[";
-  AppendWords(text, bytes > 1500 ? bytes - 1500 : 0, dice);
+  AppendWords(text, bytes > 400 ? bytes - 400 : 0, dice);
   text += ']';
   return text + ShortGame(dice);
 }

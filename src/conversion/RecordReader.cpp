@@ -20,6 +20,17 @@ constexpr std::int32_t kGameLink = 1000000;
 constexpr std::int32_t kBlackFirst = 1000;
 constexpr std::int32_t kWhiteFirst = 5000;
 
+// A text that holds "))" or ")\r\n)" anywhere, a closed sub-tree next to its
+// parent's end, is taken to be in tree notation and saved as loaded. Both are
+// looked for in one pass over the ")" bytes.
+bool InTreeNotation(std::string_view text) {
+  for (std::size_t at = text.find(')'); at != kNone; at = text.find(')', at + 1)) {
+    const std::string_view after = text.substr(at + 1);
+    if (after.starts_with(')') || after.starts_with("\r\n)")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Everything before `offset` has been read.
@@ -33,10 +44,7 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   BranchLinks[0] = kGameLink;
   const std::string_view source = SourceText.View();
   RestText = source;
-  // A text that already holds a closed sub-tree next to its parent's end is
-  // taken to be in tree notation and saved as loaded.
-  if (source.find("))") != kNone) return 0;
-  if (source.find(")\r\n)") != kNone) return 0;
+  if (InTreeNotation(source)) return 0;
 
   // The header is the first game's root node: everything before the second
   // ";". The buffers keep their storage from one record to the next.
@@ -74,18 +82,23 @@ std::int32_t RecordWorkspace::ConvertRecord() {
 void RecordWorkspace::ReadBranch() {
   const std::string_view source = SourceText.View();
   const int b = BranchCount;
+  // The read offset. RestText and SourceOffset are brought up to it whenever
+  // the reading may stop (a comment stored, a variation begun, an error, the
+  // branch's end), not after every move.
   auto offset = static_cast<std::size_t>(SourceOffset);
   std::int32_t k = 0;  // moves read so far
 
   // The first mover is the colour whose tag comes first in what is left; it
-  // may well stand in a property name ("PB[") or a comment.
+  // may well stand in a property name ("PB[") or a comment. The tags then
+  // alternate: tags[k % 2] is the one expected after k moves.
   const std::size_t first_black = Marks.BlackMove.NextFrom(offset);
   const bool black_first = first_black != kNone && first_black < Marks.WhiteMove.NextFrom(offset);
   MoveTable[b][0] = black_first ? kBlackFirst : kWhiteFirst;
+  ForwardMark<2>* const tags[2] = {black_first ? &Marks.BlackMove : &Marks.WhiteMove,
+                                   black_first ? &Marks.WhiteMove : &Marks.BlackMove};
 
   for (;;) {
-    ForwardMark<2>& expected = (k % 2 == 0) == black_first ? Marks.BlackMove : Marks.WhiteMove;
-    const std::size_t i = expected.NextFrom(offset);
+    const std::size_t i = tags[k % 2]->NextFrom(offset);
     // Without the expected tag the first game's main line ends; any other
     // branch reads on, taking bytes 2 and 3 of the rest as the letters.
     if (i == kNone && b == 0) break;
@@ -93,21 +106,27 @@ void RecordWorkspace::ReadBranch() {
     if (k == 0) {
       const std::size_t e = Marks.Comment.NextFrom(offset);
       if (i != kNone && e < i) {
+        MoveTo(offset);
         StoreComment(b, 0, e);
       } else {
         CommentTable[b][0] = 0;
       }
     }
 
-    if (k >= capacity::kMovesPerBranch) throw ECapacityError(capacity::kTooManyMoves);
+    if (k >= capacity::kMovesPerBranch) {
+      MoveTo(offset);
+      throw ECapacityError(capacity::kTooManyMoves);
+    }
     // The two bytes after the tag are the letters; both must lie inside the
     // text. PointCodes gives the codes of PointCode.
     const std::size_t letters = i == kNone ? offset + 1 : i + 2;
-    if (letters + 1 >= source.size()) throw ERangeError();
+    if (letters + 1 >= source.size()) {
+      MoveTo(offset);
+      throw ERangeError();
+    }
     ++k;
     MoveTable[b][k] = PointCodes.Code(source[letters], source[letters + 1]);
     offset = letters + 2;  // the "]" of a well-formed move is not read
-    MoveTo(offset);
     std::size_t s = Marks.Node.NextFrom(offset);
     std::size_t c = Marks.Close.NextFrom(offset);
 
@@ -115,6 +134,7 @@ void RecordWorkspace::ReadBranch() {
     // comment; without any ")" ahead there is none.
     const std::size_t f = Marks.Comment.NextFrom(offset);
     if (c != kNone && f < c && f < s) {
+      MoveTo(offset);
       StoreComment(b, k, f);
     } else {
       CommentTable[b][k] = 0;
@@ -125,6 +145,7 @@ void RecordWorkspace::ReadBranch() {
     while (s != kNone && c != kNone) {
       const std::size_t g = Marks.Open.NextFrom(offset);
       if (g > s || g > c) break;
+      MoveTo(offset);
       StartVariation(b, k);
       MoveTo(g);
       ReadBranch();
@@ -137,9 +158,10 @@ void RecordWorkspace::ReadBranch() {
     // otherwise it ends, through that ")" when there is one.
     if (s == kNone) break;
     if (c != kNone && c > s) continue;
-    if (c != kNone) MoveTo(c + 1);
+    if (c != kNone) offset = c + 1;
     break;
   }
+  MoveTo(offset);
   MoveTable[b][0] += k;
 }
 

@@ -63,6 +63,9 @@ void RecordWorkspace::WriteBranch() {
   // The move block is MoveText's template with the colour and the letters
   // filled in; the colours alternate from the first mover's.
   const char colours[2] = {black_first ? 'W' : 'B', black_first ? 'B' : 'W'};  // by j % 2
+  const char node = MoveBlock[0];
+  const char open = MoveBlock[2];
+  const char close = MoveBlock[5];
   int line = 0;
   int entry = first_entry;  // the first variation after move j or later
   std::int32_t next_marked = entry < end_entry ? Variations.Move(entry) : n + 1;
@@ -72,12 +75,12 @@ void RecordWorkspace::WriteBranch() {
                                     ? PointCodes.Letters(point)
                                     : FallbackLetters(point);
     char* const block = Output.Claim(sizeof MoveBlock);
-    block[0] = MoveBlock[0];
+    block[0] = node;
     block[1] = colours[j % 2];
-    block[2] = MoveBlock[2];
+    block[2] = open;
     block[3] = letters[0];
     block[4] = letters[1];
-    block[5] = MoveBlock[5];
+    block[5] = close;
 
     if (CommentTable[b][j] > 0) WriteComment(CommentTable[b][j], "C[");
 
@@ -141,16 +144,20 @@ void RecordWorkspace::WriteComment(std::int32_t code, std::string_view before) {
   Output.Put(']');
 }
 
-// An upper bound of the output's length, so that it is allocated once: per
-// move its block, a comment's brackets, a marker and a line break; per slot a
-// leading comment's node and a variation's or game's parentheses; and every
-// comment byte, each written at most once.
+// The output's length, or a little more, so that it is allocated once and
+// little of it is filled in vain: per move its block, the brackets of its
+// comment and at most a fifth of a line break; per slot a leading comment's
+// node, a variation marker and a variation's or game's parentheses; and the
+// comment bytes, each written at most once. Should a workspace not filled by
+// the reader need more, the buffer grows.
 std::size_t RecordWorkspace::OutputBound() const {
-  std::size_t moves = 0;
+  std::size_t bytes = HeaderText.View().size() + CommentPool.View().size() + 1;
   const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
   for (int slot = 0; slot <= last_slot; ++slot) {
-    moves += static_cast<std::size_t>(std::clamp(MoveTable[slot][0] % 1000, 0, 499));
+    const int n = std::clamp(MoveTable[slot][0] % 1000, 0, capacity::kMovesPerBranch);
+    int comments = 0;
+    for (int j = 1; j <= n; ++j) comments += CommentTable[slot][j] > 0 ? 1 : 0;
+    bytes += static_cast<std::size_t>(6 * n + 3 * comments + 2 * (n / 10) + 4 + 3 + 7);
   }
-  const auto slots = static_cast<std::size_t>(last_slot) + 1;
-  return HeaderText.View().size() + CommentPool.View().size() + moves * 14 + slots * 12 + 1;
+  return bytes;
 }
