@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libgl-dev           # the window
   fonts-ipafont-gothic fonts-liberation
   xvfb openbox xdotool x11-apps imagemagick   # screenshots and the window tests
-  g++-mingw-w64-x86-64 wine64 wine locales x11-utils   # the Windows build, tested under Wine
+  g++-mingw-w64-x86-64 wine64 wine fonts-wine locales x11-utils   # the Windows build, tested under Wine
   time                             # peak memory in bench/batch_timing.sh
 )
 

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: cross-builds it (scripts/windows-build.sh),
+# runs the cross-built unit tests, then drives the real program end to end on
+# an X server of its own: start it in a folder of records, click its button,
+# compare every output file byte for byte with the Linux build's, click
+# "Close" and see the program end; and an error that shows the error box.
+# Wine runs in a fresh prefix with a Japanese locale (ANSI code page 932).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+
+bash scripts/windows-build.sh >/dev/null
+exe=$root/build/windows/src/app/vantrel2sgf.exe
+
+work=$(mktemp -d /tmp/vantrel-wine.XXXXXX)
+# shellcheck source=scripts/windows-wine.sh
+source scripts/windows-wine.sh
+cleanup() {
+  wine_session_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "windows: FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+echo "== Windows build under Wine"
+wine_session_start "$work"
+
+# --- Unit tests, cross-built as console programs -----------------------------
+mkdir -p "$work/unit"
+programs=0
+cases=0
+while IFS= read -r test_exe; do
+  name=$(basename "$test_exe" .exe)
+  log=$work/unit/$name.log
+  programs=$((programs + 1))
+  if (cd "$work/unit" && wine_run "$test_exe" >"$log" 2>&1); then
+    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+    cases=$((cases + ${passed:-0}))
+    echo "  $name: ${passed:-?} passed"
+  else
+    fail "$name"
+    tail -n 30 "$log" >&2
+  fi
+done < <(find "$root/build/windows/tests" -name '*_test.exe' | sort)
+echo "  unit tests under Wine: $programs programs, $cases cases passed"
+
+# --- End to end: the same records through the Linux and the Windows builds ---
+# The Linux build's headless runner gives the reference bytes.
+runner=build/werror/src/app/vantrel2sgf-batch
+if [ ! -x "$runner" ]; then
+  cmake -S . -B build/win-host -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_QT=OFF >/dev/null
+  cmake --build build/win-host -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
+  runner=build/win-host/src/app/vantrel2sgf-batch
+fi
+
+records=$work/records
+mkdir -p "$records"
+cp samples/*.sgf "$records/"
+corpus=$root/../shared/corpus/sgf
+if [ -d "$corpus" ]; then
+  # Flat, one folder: the sub-folder's name before each file's own. A record
+  # beyond the workspace's capacity would end the batch with its error box, so
+  # only those the Linux build converts alone are taken.
+  probe=$work/probe
+  while IFS= read -r file; do
+    relative=${file#"$corpus"/}
+    rm -rf "$probe" && mkdir "$probe" && cp "$file" "$probe/"
+    if "$runner" "$probe" >/dev/null 2>&1; then cp "$file" "$records/${relative//\//-}"; fi
+  done < <(find "$corpus" -type f -iname '*.sgf' | sort | head -n 450)
+fi
+# Line breaks of every kind, a lead byte before a line feed, Japanese names
+# (one whose code page 932 spelling ends in a backslash byte: 表), a name in
+# capitals, and what the search passes over.
+printf '(;GM[1]\n;B[pd]\r;W[dd](;B[dp])\r\n;B[pp]C[\x82\n\x95\x5c])' >"$records/breaks.sgf"
+printf '(;GM[1];B[aa];W[bb](;B[cc])(;B[dd];W[ee])' >"$records/$(printf '\xe6\xa3\x8b\xe8\xad\x9c').sgf"
+printf '(;GM[1];B[aa](;W[bb]);W[cc])' >"$records/$(printf '\xe8\xa1\xa8').sgf"
+printf '(;GM[1];B[aa](;W[bb]);W[cc])' >"$records/CAPITALS.SGF"
+printf 'not a record' >"$records/.hidden.sgf"
+printf 'not a record' >"$records/notes.txt"
+mkdir "$records/folder.sgf"
+
+cp -a "$records" "$work/linux"
+cp -a "$records" "$work/windows"
+"$runner" "$work/linux" >"$work/linux.log"
+expected=$(find "$work/linux/NewFile" -type f | wc -l)
+
+click() { xdotool mousemove "$1" "$2" click 1; }
+# The window's geometry; Wine draws the frame inside it: the client area
+# begins 4 pixels in and 23 down.
+window_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  button_x=$((X + 4 + 100 + 125)) # Button1: left 100, width 250
+  button_y=$((Y + 23 + 200 + 20)) # top 200, height 40
+  close_x=$((X + WIDTH - 11))
+  close_y=$((Y + 12))
+}
+wait_for_exit() {
+  local tries=0
+  while kill -0 "$1" 2>/dev/null; do
+    ((++tries < 100)) || return 1
+    sleep 0.1
+  done
+}
+
+wine_start "$work/windows" "$exe"
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1); then
+  fail "the window did not show"
+else
+  sleep 0.5
+  window_geometry "$window"
+  click "$button_x" "$button_y"
+  tries=0
+  until [ "$(find "$work/windows/NewFile" -type f 2>/dev/null | wc -l)" -ge "$expected" ] &&
+    ! find "$work/windows/NewFile" -name '~*.tmp' | grep -q .; do
+    ((++tries < 300)) || break
+    sleep 0.1
+  done
+  sleep 0.5
+  if diff -r "$work/linux/NewFile" "$work/windows/NewFile" >"$work/diff.log" 2>&1; then
+    echo "  $expected output files, byte for byte the Linux build's"
+  else
+    fail "the Windows output differs from the Linux output"
+    head -n 20 "$work/diff.log" >&2
+  fi
+  diff -r -x NewFile "$records" "$work/windows" >/dev/null || fail "record files were changed"
+  click "$button_x" "$button_y" # now "Close"
+  if wait_for_exit "$wine_pid"; then
+    echo "  \"Close\" ended the program"
+  else
+    fail "the program did not end on \"Close\""
+    kill "$wine_pid" 2>/dev/null || true
+  fi
+fi
+
+# --- An error: a plain file named NewFile, so no output can be created ------
+mkdir -p "$work/error"
+cp samples/short.sgf "$work/error/"
+printf 'in the way' >"$work/error/NewFile"
+wine_start "$work/error" "$exe"
+if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1); then
+  fail "the window did not show"
+else
+  sleep 0.5
+  window_geometry "$window"
+  click "$button_x" "$button_y"
+  if box=$(timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' | head -n1); then
+    sleep 0.5
+    # Kept for a look: the window with the box over it.
+    import -window root -crop 560x380+170+90 +repage "$root/build/windows/wine-error-box.png"
+    xdotool key Return
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
+      fail "the error box did not go on Return"
+    else
+      echo "  the error box showed and went on OK (build/windows/wine-error-box.png)"
+    fi
+  else
+    fail "no error box"
+  fi
+  [ "$(cat "$work/error/NewFile")" = 'in the way' ] || fail "the file named NewFile was changed"
+  kill -0 "$wine_pid" 2>/dev/null || fail "the program ended after the error"
+  click "$close_x" "$close_y" # the close box
+  if wait_for_exit "$wine_pid"; then
+    echo "  the close box ended the program"
+  else
+    fail "the program did not end on its close box"
+    kill "$wine_pid" 2>/dev/null || true
+  fi
+fi
+
+echo "  the Windows part took $((SECONDS - start)) s"
+if ((failures > 0)); then
+  echo "windows: $failures check(s) failed" >&2
+  exit 1
+fi

@@ -1,0 +1,87 @@
+# Sourced by the Windows test and screenshot scripts: a Wine session of their
+# own in a fresh folder, torn down again by wine_session_stop.
+#
+#   wine_session_start FOLDER   a new Wine prefix in FOLDER/prefix, a Japanese
+#                               locale (ANSI code page 932) generated into
+#                               FOLDER/locale, and an X server (Xvfb) for it
+#   wine_start FOLDER EXE       starts EXE in FOLDER in the background; its pid
+#                               in $wine_pid
+#   wine_run EXE ARGS...        runs EXE to its end; the exit code is its own
+#   wine_session_stop           ends Wine's processes and the X server
+#
+# Wine's output goes to files in the session folder and its standard input
+# comes from /dev/null: Wine's background processes would otherwise hold the
+# caller's pipes open. No system file is touched.
+
+wine_session_start() {
+  wine_folder=$1
+  mkdir -p "$wine_folder/locale"
+  # The ANSI code page follows the locale: ja_JP gives 932.
+  localedef -i ja_JP -f UTF-8 "$wine_folder/locale/ja_JP.UTF-8" >"$wine_folder/localedef.log" 2>&1 ||
+    [ -f "$wine_folder/locale/ja_JP.UTF-8/LC_CTYPE" ] || {
+    echo "wine: localedef failed, see $wine_folder/localedef.log" >&2
+    return 1
+  }
+  export LOCPATH=$wine_folder/locale
+  export WINEPREFIX=$wine_folder/prefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="  # no question about Mono or Gecko
+  export WINEARCH=win64
+
+  # Xvfb picks a free display number and writes it to descriptor 3.
+  local display_file=$wine_folder/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    </dev/null >"$wine_folder/xvfb.log" 2>&1 3>"$display_file" &
+  wine_xvfb_pid=$!
+  local tries=0
+  until [ -s "$display_file" ]; do
+    ((++tries < 100)) || {
+      echo "wine: Xvfb did not start, see $wine_folder/xvfb.log" >&2
+      return 1
+    }
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -n1 "$display_file")
+
+  wine_log=$wine_folder/wine.log
+  # One server for the whole session, so that each program starts at once.
+  mkdir -p "$WINEPREFIX"
+  LC_ALL=ja_JP.UTF-8 wineserver -p </dev/null >>"$wine_log" 2>&1
+  LC_ALL=ja_JP.UTF-8 wineboot -i </dev/null >>"$wine_log" 2>&1
+  # Unmanaged windows: a managed one without a window manager waits 2 s for
+  # each hidden window. The fonts the window asks for, by metric-compatible
+  # fonts that Debian ships.
+  local reg=$wine_folder/settings.reg
+  {
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<'EOF' | sed 's/\x0a\x00/\x0d\x00\x0a\x00/g'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"Times New Roman"="Liberation Serif"
+EOF
+  } >"$reg"
+  LC_ALL=ja_JP.UTF-8 wine regedit "$reg" </dev/null >>"$wine_log" 2>&1
+}
+
+wine_run() {
+  LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null
+}
+
+wine_start() {
+  local folder=$1 exe=$2
+  (cd "$folder" && LC_ALL=ja_JP.UTF-8 exec wine "$exe" </dev/null >>"$wine_log" 2>&1) &
+  wine_pid=$!
+}
+
+wine_session_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "${wine_xvfb_pid:-}" ]; then
+    kill "$wine_xvfb_pid" 2>/dev/null || true
+    wait "$wine_xvfb_pid" 2>/dev/null || true
+  fi
+}

@@ -1,0 +1,350 @@
+#include "platform/win32/Win32Backend.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "conversion/Exception.h"
+#include "platform/Application.h"
+#include "platform/win32/Win32Gdi.h"
+
+namespace {
+
+// A control's font and the GDI font made from it.
+struct ControlFont {
+  TControl* control;
+  TFont font;
+  HFONT handle;
+};
+
+}  // namespace
+
+struct Win32Backend::Window {
+  ~Window() {
+    // The stand-in's objects may be gone already: the window procedure is
+    // told to leave them alone before the windows go.
+    form = nullptr;
+    if (handle != nullptr) DestroyWindow(handle);
+    for (const ControlFont& font : fonts) DeleteObject(font.handle);
+    if (background != nullptr) DeleteObject(background);
+  }
+
+  TForm* form = nullptr;
+  HWND handle = nullptr;
+  bool main = false;  // the application's main window: closing it ends the loop
+  HBRUSH background = nullptr;
+  COLORREF background_color = 0;
+  TColor form_color = 0;
+  RECT bounds{0, 0, 0, 0};  // the form's bounds as last given to the window
+  std::vector<ControlFont> fonts;
+  std::exception_ptr error;  // one that no handler took, thrown again from Run
+};
+
+namespace {
+
+using Window = Win32Backend::Window;
+
+TControl* ControlOf(HWND handle) {
+  return reinterpret_cast<TControl*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+}
+
+// The font a control shows its text in: its own, or its form's.
+const TFont& ShownFont(const TControl& control) {
+  const bool parent = control.ParentFont() && control.Owner() != &control;
+  return parent ? control.Owner()->Font() : control.Font();
+}
+
+HCURSOR CursorFor(TCursor cursor) {
+  return LoadCursorA(nullptr, cursor == crHourGlass ? IDC_WAIT : IDC_ARROW);
+}
+
+void Click(Window& window, TButton& button) {
+  // Click shows the program's own errors in the box. Nothing may leave a
+  // window procedure, so others are shown the same way, or, when they are no
+  // std::exception, carried out of the message loop.
+  try {
+    button.Click();
+  } catch (const std::exception& error) {
+    Application->ShowException(Exception(error.what()));
+  } catch (...) {
+    window.error = std::current_exception();
+    PostQuitMessage(0);
+  }
+}
+
+LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+  }
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+  if (window == nullptr || window->form == nullptr) {
+    return DefWindowProcA(handle, message, wparam, lparam);
+  }
+
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
+        TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
+        if (control != nullptr && control->ControlKind() == TControl::Kind::Button) {
+          Click(*window, static_cast<TButton&>(*control));
+          return 0;
+        }
+      }
+      break;
+    case WM_CTLCOLORSTATIC: {
+      // Labels are opaque, in their own font colour on the form's colour.
+      const auto dc = reinterpret_cast<HDC>(wparam);
+      if (const TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
+        SetTextColor(dc, ToColorRef(ShownFont(*control).Color));
+      }
+      SetBkColor(dc, window->background_color);
+      return reinterpret_cast<LRESULT>(window->background);
+    }
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(window->background);
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(handle, &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, window->background);
+      return 1;
+    }
+    case WM_SETCURSOR:
+      // The application-wide cursor, while it is not the default, stands over
+      // every control of the window.
+      if (LOWORD(lparam) == HTCLIENT && Screen->Cursor() != crDefault) {
+        SetCursor(CursorFor(Screen->Cursor()));
+        return TRUE;
+      }
+      break;
+    case WM_DESTROY:
+      if (window->main) PostQuitMessage(0);
+      break;
+    case WM_NCDESTROY:
+      window->form->SetPeer(nullptr);
+      for (TControl* control : window->form->Controls()) control->SetPeer(nullptr);
+      window->handle = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(handle, message, wparam, lparam);
+}
+
+SIZE TextSize(HWND handle, HFONT font, const std::string& text) {
+  const HDC dc = GetDC(handle);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT bounds{0, 0, 0, 0};
+  // An empty label keeps the height of a line, as a blank gives it.
+  const std::string measured = text.empty() ? " " : text;
+  DrawTextA(dc, measured.c_str(), static_cast<int>(measured.size()), &bounds,
+            DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+  SelectObject(dc, previous);
+  ReleaseDC(handle, dc);
+  return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// The GDI font for a control, made again when its font has changed.
+HFONT FontFor(Window& window, TControl& control) {
+  const TFont& font = ShownFont(control);
+  auto found = std::find_if(window.fonts.begin(), window.fonts.end(),
+                            [&control](const ControlFont& f) { return f.control == &control; });
+  if (found != window.fonts.end() && found->font == font) return found->handle;
+  const HFONT handle = CreateGdiFont(font);
+  if (found != window.fonts.end()) {
+    DeleteObject(found->handle);
+    *found = ControlFont{&control, font, handle};
+  } else {
+    window.fonts.push_back(ControlFont{&control, font, handle});
+  }
+  return handle;
+}
+
+void SetText(HWND handle, const std::string& text) {
+  const int length = GetWindowTextLengthA(handle);
+  std::string shown(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(handle, shown.data(), length + 1);
+  shown.resize(static_cast<std::size_t>(length));
+  if (shown != text) SetWindowTextA(handle, text.c_str());
+}
+
+void ApplyForm(Window& window, TForm& form) {
+  const auto handle = static_cast<HWND>(form.Peer());
+  if (form.Color() != window.form_color || window.background == nullptr) {
+    if (window.background != nullptr) DeleteObject(window.background);
+    window.form_color = form.Color();
+    window.background_color = ToColorRef(form.Color());
+    window.background = CreateSolidBrush(window.background_color);
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+  SetText(handle, form.Caption());
+  // The designed bounds are the outer frame's. They are given again only when
+  // they change, so that a window the user has moved stays where it is.
+  const RECT bounds{form.Left(), form.Top(), form.Width(), form.Height()};
+  if (!EqualRect(&bounds, &window.bounds)) {
+    window.bounds = bounds;
+    SetWindowPos(handle, nullptr, form.Left(), form.Top(), form.Width(), form.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void ApplyControl(Window& window, TControl& control) {
+  const auto handle = static_cast<HWND>(control.Peer());
+  const HFONT font = FontFor(window, control);
+  if (reinterpret_cast<HFONT>(SendMessageA(handle, WM_GETFONT, 0, 0)) != font) {
+    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  // The memo's caption is not its text: the text stays in the stand-in.
+  if (control.ControlKind() != TControl::Kind::Memo) SetText(handle, control.Caption());
+
+  int width = control.Width();
+  int height = control.Height();
+  if (control.ControlKind() == TControl::Kind::Label) {  // sized to its text
+    const SIZE size = TextSize(handle, font, control.Caption());
+    width = size.cx;
+    height = size.cy;
+  }
+  SetWindowPos(handle, nullptr, control.Left(), control.Top(), width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  EnableWindow(handle, control.Enabled() ? TRUE : FALSE);
+  ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+struct ChildClass {
+  const char* name;
+  DWORD style;
+  DWORD extended_style;
+};
+
+ChildClass ClassFor(TControl::Kind kind) {
+  switch (kind) {
+    case TControl::Kind::Button:
+      return {"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case TControl::Kind::Memo:
+      return {"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+              WS_EX_CLIENTEDGE};
+    case TControl::Kind::Label:
+    case TControl::Kind::Form:
+      break;
+  }
+  return {"STATIC", SS_LEFTNOWORDWRAP, 0};
+}
+
+}  // namespace
+
+Win32Backend::Win32Backend(void* instance) : instance_(instance) {}
+
+Win32Backend::~Win32Backend() = default;
+
+Win32Backend::Window* Win32Backend::WindowOf(const TForm& form) const {
+  for (const auto& window : windows_) {
+    if (window->form == &form) return window.get();
+  }
+  return nullptr;
+}
+
+void Win32Backend::FormCreated(TForm& form) {
+  const auto instance = static_cast<HINSTANCE>(instance_);
+  // One window class a form class, named as the framework names it.
+  const std::string class_name = "T" + form.Name();
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = FormProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(instance, "MAINICON");
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.lpszClassName = class_name.c_str();
+  RegisterClassExA(&window_class);  // fails harmlessly when registered before
+
+  auto window = std::make_unique<Window>();
+  window->form = &form;
+  window->main = windows_.empty();
+  window->form_color = form.Color();
+  window->background_color = ToColorRef(form.Color());
+  window->background = CreateSolidBrush(window->background_color);
+  window->bounds = RECT{form.Left(), form.Top(), form.Width(), form.Height()};
+
+  const HWND handle =
+      CreateWindowExA(0, class_name.c_str(), form.Caption().c_str(),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(), form.Width(),
+                      form.Height(), nullptr, nullptr, instance, window.get());
+  if (handle == nullptr) {
+    throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+  }
+  window->handle = handle;
+  form.SetPeer(handle);
+
+  int id = 1;
+  for (TControl* control : form.Controls()) {
+    const ChildClass child = ClassFor(control->ControlKind());
+    const HWND child_handle = CreateWindowExA(
+        child.extended_style, child.name, "", WS_CHILD | child.style, control->Left(),
+        control->Top(), control->Width(), control->Height(), handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    if (child_handle == nullptr) {
+      throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+    }
+    SetWindowLongPtrA(child_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    control->SetPeer(child_handle);
+    ApplyControl(*window, *control);
+  }
+  ApplyForm(*window, form);
+  windows_.push_back(std::move(window));
+}
+
+void Win32Backend::ControlChanged(TControl& control) {
+  if (control.Peer() == nullptr) return;  // not shown (yet), or its window is gone
+  Window* window = WindowOf(*control.Owner());
+  if (window == nullptr) return;
+  if (control.ControlKind() != TControl::Kind::Form) {
+    ApplyControl(*window, control);
+    return;
+  }
+  ApplyForm(*window, *window->form);
+  // Controls with the form's font follow it.
+  for (TControl* child : window->form->Controls()) {
+    if (child->Peer() != nullptr && child->ParentFont()) ApplyControl(*window, *child);
+  }
+}
+
+void Win32Backend::UpdateWindow(TForm& form) {
+  // What is invalid in the window and its controls is painted now, without
+  // the message loop (the labels are windows of their own here).
+  if (const auto handle = static_cast<HWND>(form.Peer())) {
+    RedrawWindow(handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+}
+
+void Win32Backend::CursorChanged(TCursor cursor) { SetCursor(CursorFor(cursor)); }
+
+void Win32Backend::ShowErrorBox(const ErrorBox& box) {
+  MessageBoxA(GetActiveWindow(), box.Text.c_str(), box.Title.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void Win32Backend::Run(TForm& main_form) {
+  Window* window = WindowOf(main_form);
+  if (window == nullptr || window->handle == nullptr) return;
+  ShowWindow(window->handle, SW_SHOWDEFAULT);
+  // The focus goes to the first control in tab order that can take it.
+  TControl* first = nullptr;
+  for (TControl* control : main_form.Controls()) {
+    if (control->TabOrder() < 0 || !control->Enabled() || !control->Visible()) continue;
+    if (first == nullptr || control->TabOrder() < first->TabOrder()) first = control;
+  }
+  if (first != nullptr) SetFocus(static_cast<HWND>(first->Peer()));
+  ::UpdateWindow(window->handle);
+
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  if (window->error) std::rethrow_exception(std::exchange(window->error, nullptr));
+}
+
+void Win32Backend::CloseForm(TForm& form) {
+  if (const auto handle = static_cast<HWND>(form.Peer())) PostMessageA(handle, WM_CLOSE, 0, 0);
+}
