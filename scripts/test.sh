@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, then builds and runs the suite twice,
 # once with warnings as errors and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs the fuzzer for a minute.
+# UndefinedBehaviorSanitizer, then cross-builds the Windows program and tests
+# it under Wine, then runs the fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,6 +19,9 @@ echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+
+echo "== the Windows build, cross-built and run under Wine"
+bash scripts/windows-test.sh
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
