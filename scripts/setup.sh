@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkgconf
+  g++ cmake make pkgconf clang-format
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev            # libFuzzer and the sanitizer runtimes
   qt6-base-dev libgl-dev           # the window

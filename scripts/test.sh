@@ -10,6 +10,9 @@ bash scripts/setup.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+echo "== source format"
+bash scripts/format.sh --check
+
 echo "== build with warnings as errors"
 cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON >/dev/null
 cmake --build build/werror -j "$jobs"

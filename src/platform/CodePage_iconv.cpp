@@ -45,7 +45,9 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view bytes) { return Convert("UTF-8", "CP932", bytes, kReplacement); }
+std::string Cp932ToUtf8(std::string_view bytes) {
+  return Convert("UTF-8", "CP932", bytes, kReplacement);
+}
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?"); }
 

@@ -51,7 +51,8 @@ class TControl : public TObject {
  public:
   enum class Kind { Form, Label, Button, Memo };
 
-  TControl(TForm* owner, Kind kind, std::string name) : owner_(owner), kind_(kind), name_(std::move(name)) {}
+  TControl(TForm* owner, Kind kind, std::string name)
+      : owner_(owner), kind_(kind), name_(std::move(name)) {}
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 

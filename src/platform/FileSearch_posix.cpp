@@ -19,7 +19,7 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
   FindClose();
   const std::size_t slash = pattern.find_last_of('/');
   const bool has_folder = slash != std::string_view::npos;
-  const std::string folder = !has_folder ? std::string(".")
+  const std::string folder = !has_folder  ? std::string(".")
                              : slash == 0 ? std::string("/")
                                           : std::string(pattern.substr(0, slash));
   const std::string_view wildcard = has_folder ? pattern.substr(slash + 1) : pattern;

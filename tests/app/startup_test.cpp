@@ -98,14 +98,14 @@ TEST_F(StartupTest, Exactly500) {
 }
 
 TEST_F(StartupTest, NameLengthsAndBytes) {
-  const std::string longest = std::string(145, 'n') + ".sgf";     // 149 bytes: fits
-  const std::string too_long = std::string(146, 'm') + ".sgf";    // 150 bytes: passed over
+  const std::string longest = std::string(145, 'n') + ".sgf";   // 149 bytes: fits
+  const std::string too_long = std::string(146, 'm') + ".sgf";  // 150 bytes: passed over
 #ifdef _WIN32
   const std::string japanese = "\x95\x5c.sgf";  // in the ANSI code page, 932 here; ends in 0x5C
 #else
-  const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";   // UTF-8 as the file system has it
+  const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";  // UTF-8 as the file system has it
 #endif
-  const std::string not_utf8 = "\x8a\xfb\x95\x88.sgf";            // code page 932 bytes
+  const std::string not_utf8 = "\x8a\xfb\x95\x88.sgf";  // code page 932 bytes
   for (const auto& name : {longest, too_long, japanese, not_utf8}) WriteFile(name, "");
 
   TForm1& form = Start();

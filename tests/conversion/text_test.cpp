@@ -17,10 +17,10 @@ TEST(TextTest, FindBoundaries) {
       {"b", "abc", 2},
       {"abc", "abc", 1},
       {"c", "abcabc", 3},
-      {"", "abc", 0},       // empty pattern
-      {"a", "", 0},         // empty text
-      {"abcd", "abc", 0},   // pattern longer than the text
-      {"x", "abc", 0},      // absent
+      {"", "abc", 0},      // empty pattern
+      {"a", "", 0},        // empty text
+      {"abcd", "abc", 0},  // pattern longer than the text
+      {"x", "abc", 0},     // absent
       {"))", "(;B[aa]))", 8},
       // "]" found on the second byte of a double-byte character (0x95 0x5D).
       {"]", std::string_view("C[\x95\x5D\x89\xbf]", 7), 4},
@@ -38,8 +38,8 @@ struct PartCase {
 
 TEST(TextTest, PartBoundaries) {
   const PartCase cases[] = {
-      {1, 3, "abc"}, {0, 2, "ab"},  {-5, 2, "ab"}, {2, 5, "bc"}, {3, 1, "c"},
-      {4, 1, ""},    {2, -1, ""},   {2, 0, ""},    {9, 9, ""},
+      {1, 3, "abc"}, {0, 2, "ab"}, {-5, 2, "ab"}, {2, 5, "bc"}, {3, 1, "c"},
+      {4, 1, ""},    {2, -1, ""},  {2, 0, ""},    {9, 9, ""},
   };
   const Text abc("abc");
   for (const auto& c : cases) {
@@ -57,7 +57,8 @@ TEST(TextTest, CharacterAtRangeTest) {
       abc.At(outside);
       ADD_FAILURE() << "no error at " << outside;
     } catch (const ERangeError& error) {
-      EXPECT_EQ(error.Message(), "\x94\xcd\x88\xcd\x83\x60\x83\x46\x83\x62\x83\x4e\x83\x47\x83\x89\x81\x5b");
+      EXPECT_EQ(error.Message(),
+                "\x94\xcd\x88\xcd\x83\x60\x83\x46\x83\x62\x83\x4e\x83\x47\x83\x89\x81\x5b");
     }
     EXPECT_THROW(abc.SetAt(outside, 'x'), ERangeError);
   }

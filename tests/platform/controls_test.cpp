@@ -15,7 +15,9 @@ class RecordingBackend : public DisplayBackend {
   void FormCreated(TForm& form) override { events.push_back("created " + form.Name()); }
   void ControlChanged(TControl& control) override { events.push_back("changed " + control.Name()); }
   void UpdateWindow(TForm& form) override { events.push_back("update " + form.Name()); }
-  void CursorChanged(TCursor cursor) override { events.push_back("cursor " + std::to_string(cursor)); }
+  void CursorChanged(TCursor cursor) override {
+    events.push_back("cursor " + std::to_string(cursor));
+  }
   void ShowErrorBox(const ErrorBox& box) override { events.push_back("box " + box.Text); }
   void Run(TForm& form) override { events.push_back("run " + form.Name()); }
   void CloseForm(TForm& form) override { events.push_back("close " + form.Name()); }
@@ -74,8 +76,9 @@ TEST_F(ControlsTest, BackendIsToldOfEveryChange) {
   form->Update();
   Application->Run();
   form->Close();
-  const std::vector<std::string> expected = {"created TestForm", "changed Button", "cursor -11",
-                                             "update TestForm", "run TestForm", "close TestForm"};
+  const std::vector<std::string> expected = {"created TestForm", "changed Button",
+                                             "cursor -11",       "update TestForm",
+                                             "run TestForm",     "close TestForm"};
   EXPECT_EQ(backend.events, expected);
   EXPECT_TRUE(form->Closed());
 }

@@ -36,13 +36,11 @@ TEST(ErrorsTest, PathStandsInTheMessageExactlyAsPassed) {
 
 TEST(ErrorsTest, FullStopRule) {
   const std::pair<std::string, std::string> cases[] = {
-      {"abc", "abc."},
-      {"ends.", "ends."},
-      {"(x)", "(x)"},      // ")" sorts before "."
-      {"a-", "a-"},        // "-" sorts before "."
-      {"a/", "a/."},       // "/" sorts after "."
-      {"", ""},
-      {ERangeError().Message(), ERangeError().Message() + "."},  // last byte 0x5B
+      {"abc", "abc."}, {"ends.", "ends."},
+      {"(x)", "(x)"},  // ")" sorts before "."
+      {"a-", "a-"},    // "-" sorts before "."
+      {"a/", "a/."},   // "/" sorts after "."
+      {"", ""},        {ERangeError().Message(), ERangeError().Message() + "."},  // last byte 0x5B
   };
   for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown) << message;
 }

@@ -23,13 +23,16 @@ std::vector<std::string> Search(std::string_view pattern, int attributes) {
   std::vector<std::string> names;
   FileSearch search;
   TSearchRec entry;
-  for (int rc = search.FindFirst(pattern, attributes, entry); rc == 0; rc = search.FindNext(entry)) {
+  for (int rc = search.FindFirst(pattern, attributes, entry); rc == 0;
+       rc = search.FindNext(entry)) {
     names.push_back(entry.Name + ((entry.Attr & faDirectory) != 0 ? "/" : ""));
   }
   return names;
 }
 
-std::set<std::string> AsSet(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
+std::set<std::string> AsSet(const std::vector<std::string>& names) {
+  return {names.begin(), names.end()};
+}
 
 TEST(FileSearchTest, PlainFilesAndFoldersWithoutRegardToCase) {
   TempFolder folder;
@@ -77,7 +80,7 @@ TEST(FileSearchTest, FolderSearchSeesDotOfAnEmptyFolder) {
 TEST(FileSearchTest, NamesInTheFileSystemsOwnBytes) {
   TempFolder folder;
   const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";  // UTF-8
-  const std::string invalid = "\xff\x81.sgf";                    // not UTF-8
+  const std::string invalid = "\xff\x81.sgf";                   // not UTF-8
   WriteFile(japanese, "x");
   WriteFile(invalid, "x");
   EXPECT_EQ(AsSet(Search("*.sgf", faDirectory)), (std::set<std::string>{japanese, invalid}));

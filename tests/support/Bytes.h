@@ -39,10 +39,12 @@ inline ::testing::AssertionResult SameBytes(std::string_view actual, std::string
   const std::size_t from = at > 12 ? at - 12 : 0;
   return ::testing::AssertionFailure()
          << "first difference at byte offset " << at << " (sizes " << actual.size() << " and "
-         << expected.size() << ")\n  actual:   ..." << Escaped(actual.substr(std::min(from, actual.size()), 40))
-         << "\n  expected: ..." << Escaped(expected.substr(std::min(from, expected.size()), 40));
+         << expected.size() << ")\n  actual:   ..."
+         << Escaped(actual.substr(std::min(from, actual.size()), 40)) << "\n  expected: ..."
+         << Escaped(expected.substr(std::min(from, expected.size()), 40));
 }
 
 }  // namespace testing_support
 
-#define EXPECT_BYTES(actual, expected) EXPECT_TRUE(::testing_support::SameBytes((actual), (expected)))
+#define EXPECT_BYTES(actual, expected) \
+  EXPECT_TRUE(::testing_support::SameBytes((actual), (expected)))
