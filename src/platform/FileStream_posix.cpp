@@ -25,15 +25,11 @@ class Descriptor {
 };
 
 // The permissions an ordinary create would give: 0666 less the umask. mkstemp
-// gives 0600, which would hide the output files from everybody else. The
-// program never changes its umask, so it is read once.
+// gives 0600, which would hide the output files from everybody else.
 mode_t CreationMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 class PosixFileWriter final : public FileWriter {
