@@ -48,6 +48,11 @@ wine_session_start() {
   mkdir -p "$WINEPREFIX"
   LC_ALL=ja_JP.UTF-8 wineserver -p </dev/null >>"$wine_log" 2>&1
   LC_ALL=ja_JP.UTF-8 wineboot -i </dev/null >>"$wine_log" 2>&1
+  # Wine draws the frames of unmanaged windows with the symbol font Marlett;
+  # a copy in the prefix's font folder makes its caption buttons show.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
   # Unmanaged windows: a managed one without a window manager waits 2 s for
   # each hidden window. The fonts the window asks for, by metric-compatible
   # fonts that Debian ships.
