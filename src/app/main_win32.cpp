@@ -1,9 +1,7 @@
 // The Windows program: started in a folder of record files, it shows the main
 // window with native controls and converts them on a click. It reads no
 // command line and no settings.
-#include "app/Unit1.h"
-#include "conversion/Exception.h"
-#include "platform/Application.h"
+#include "app/RunMainWindow.h"
 #include "platform/win32/Win32Backend.h"
 
 // Last: its macros must not reach the program's own headers.
@@ -14,16 +12,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*command_l
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   Win32Backend backend(instance);
-  Application->SetBackend(&backend);
-  try {
-    Application->Initialize(path);
-    Application->CreateForm<TForm1>();
-    Application->Run();
-  } catch (const Exception& error) {
-    // Start-up failed: the box is shown and the program ends without a window.
-    Application->ShowException(error);
-  }
-  Application->SetBackend(nullptr);
-  Application->DestroyForms();
-  return 0;
+  return RunMainWindow(backend, path);
 }

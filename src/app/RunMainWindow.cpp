@@ -1,0 +1,19 @@
+#include "app/RunMainWindow.h"
+
+#include "app/Unit1.h"
+#include "conversion/Exception.h"
+#include "platform/Application.h"
+
+int RunMainWindow(DisplayBackend& backend, const char* program_path) {
+  Application->SetBackend(&backend);
+  try {
+    Application->Initialize(program_path);
+    Application->CreateForm<TForm1>();
+    Application->Run();
+  } catch (const Exception& error) {
+    Application->ShowException(error);
+  }
+  Application->SetBackend(nullptr);
+  Application->DestroyForms();
+  return 0;
+}
