@@ -25,10 +25,8 @@ samples=$work/samples
 mkdir "$samples"
 cp samples/*.sgf "$samples/"
 wine_start "$samples" "$exe"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1)
-sleep 1  # first paint
-
-eval "$(xdotool getwindowgeometry --shell "$window")"
+wine_main_window
+sleep 0.5 # the whole window painted
 shoot() {
   echo "windows-screenshot: docs/$1 (${WIDTH}x${HEIGHT}+${X}+${Y})"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/$1"
@@ -38,10 +36,6 @@ mkdir -p docs
 xdotool mousemove 1000 740
 shoot windows-ready.png
 
-# The button: 100, 200 and 250 x 40 in the client area, which Wine's frame
-# puts 4 pixels in and 23 down.
-button_x=$((X + 4 + 100 + 125))
-button_y=$((Y + 23 + 200 + 20))
 xdotool mousemove "$button_x" "$button_y" click 1
 count=$(ls "$samples"/*.sgf | wc -l)
 for _ in $(seq 100); do

@@ -91,15 +91,6 @@ cp -a "$records" "$work/windows"
 expected=$(find "$work/linux/NewFile" -type f | wc -l)
 
 click() { xdotool mousemove "$1" "$2" click 1; }
-# The window's geometry; Wine draws the frame inside it: the client area
-# begins 4 pixels in and 23 down.
-window_geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  button_x=$((X + 4 + 100 + 125)) # Button1: left 100, width 250
-  button_y=$((Y + 23 + 200 + 20)) # top 200, height 40
-  close_x=$((X + WIDTH - 11))
-  close_y=$((Y + 12))
-}
 wait_for_exit() {
   local tries=0
   while kill -0 "$1" 2>/dev/null; do
@@ -109,11 +100,9 @@ wait_for_exit() {
 }
 
 wine_start "$work/windows" "$exe"
-if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1); then
+if ! wine_main_window; then
   fail "the window did not show"
 else
-  sleep 0.5
-  window_geometry "$window"
   click "$button_x" "$button_y"
   tries=0
   until [ "$(find "$work/windows/NewFile" -type f 2>/dev/null | wc -l)" -ge "$expected" ] &&
@@ -143,11 +132,9 @@ mkdir -p "$work/error"
 cp samples/short.sgf "$work/error/"
 printf 'in the way' >"$work/error/NewFile"
 wine_start "$work/error" "$exe"
-if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1); then
+if ! wine_main_window; then
   fail "the window did not show"
 else
-  sleep 0.5
-  window_geometry "$window"
   click "$button_x" "$button_y"
   if box=$(timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' | head -n1); then
     sleep 0.5

@@ -6,6 +6,8 @@
 #                               FOLDER/locale, and an X server (Xvfb) for it
 #   wine_start FOLDER EXE       starts EXE in FOLDER in the background; its pid
 #                               in $wine_pid
+#   wine_main_window            waits for the main window of the program
+#                               started last; see below
 #   wine_run EXE ARGS...        runs EXE to its end; the exit code is its own
 #   wine_session_stop           ends Wine's processes and the X server
 #
@@ -81,6 +83,23 @@ wine_start() {
   local folder=$1 exe=$2
   (cd "$folder" && LC_ALL=ja_JP.UTF-8 exec wine "$exe" </dev/null >>"$wine_log" 2>&1) &
   wine_pid=$!
+}
+
+# Waits up to a minute for the main window to show, then sets X, Y, WIDTH and
+# HEIGHT to its geometry (Wine draws the frame inside the window: the client
+# area begins 4 pixels in and 23 down), button_x and button_y to the middle of
+# Button1 (left 100, top 200, 250 x 40 in the client area), and close_x and
+# close_y to the frame's close box. Fails when no window shows.
+wine_main_window() {
+  local window
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1) || return 1
+  [ -n "$window" ] || return 1
+  sleep 0.5 # first paint
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  button_x=$((X + 4 + 100 + 125))
+  button_y=$((Y + 23 + 200 + 20))
+  close_x=$((X + WIDTH - 11))
+  close_y=$((Y + 12))
 }
 
 wine_session_stop() {
