@@ -32,12 +32,17 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     working_slot_ = slot;
     const std::string_view name(FileNames[slot], ::strnlen(FileNames[slot], kFileNameBytes));
     Memo1->LoadFromFile(name);
-    SourceText = Text(std::string_view(Memo1->Text()));
+    // The texts move between the memo and the workspace rather than being
+    // copied, so that a large record is held as few times as it can be: the
+    // loaded text into SourceText, and back into the memo either OutputText,
+    // which nothing reads after this record and the next conversion starts
+    // afresh, or, for a record saved as loaded, a copy of SourceText, which
+    // the workspace keeps.
+    SourceText = Text(Memo1->TakeText());
     if (ConvertRecord() > 0) {
-      // OutputText moves into the memo rather than being copied: nothing reads
-      // it after this record (a record saved as loaded leaves it alone and
-      // does not use it), and the next conversion starts it afresh.
       Memo1->SetText(OutputText.Release());
+    } else {
+      Memo1->SetText(SourceText.View());
     }
     Memo1->SaveToFile(OutputPath(name));
     Memo1->Clear();

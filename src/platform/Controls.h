@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Exception;
@@ -133,6 +134,8 @@ class TMemo : public TControl {
   void SetText(std::string_view text);
   void SetText(std::string&& text);
   void Clear() { text_.clear(); }
+  // Hands the text over without copying it; the memo is then empty.
+  std::string TakeText() { return std::exchange(text_, std::string()); }
 
   // The whole file read at once, cut at its first zero byte and its line
   // breaks normalised to CR LF; EFOpenError or EInvalidOperation on failure.
