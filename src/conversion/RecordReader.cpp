@@ -31,14 +31,14 @@ bool InTreeNotation(std::string_view text) {
   return false;
 }
 
-// Where the next move tag `colour` "[" (or the next ";") stands when the bytes
-// at `from` show it at once, or kNone when they do not and it must be
-// searched for. Moves mostly follow one another directly: "];B[" after a
-// closed move, ";B[" after one without its "]". Neither "]" nor ";" can begin
-// the mark looked for, so what is found here is the first occurrence. Told
-// from the bytes at hand, with a branch the processor predicts, the next read
-// offset need not wait for a search's result, which would chain every move of
-// a branch to the one before it.
+// Where the next move tag, `colour` followed by "[", stands when the bytes at
+// `from` show it at once, or kNone when they do not and it must be searched
+// for. Moves mostly follow one another directly: "];B[" after a closed move,
+// ";B[" after one without its "]". Neither "]" nor ";" can begin a tag, so
+// the tag found here is the first at or after `from`. Told from the bytes at
+// hand, with a branch the processor predicts, the next read offset need not
+// wait for a search's result, which would chain every move of a branch to the
+// one before it.
 inline std::size_t TagAtHand(std::string_view text, std::size_t from, char colour) {
   const char* const at = text.data() + from;
   const std::size_t left = text.size() - from;
@@ -49,6 +49,8 @@ inline std::size_t TagAtHand(std::string_view text, std::size_t from, char colou
   return kNone;
 }
 
+// The same for the next ";", which mostly stands right at `from` or after a
+// move's "]".
 inline std::size_t NodeAtHand(std::string_view text, std::size_t from) {
   const std::size_t left = text.size() - from;
   if (left >= 1 && text[from] == ';') return from;
