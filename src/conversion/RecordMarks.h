@@ -68,10 +68,21 @@ class ForwardMark {
   }
 
  private:
-  // Marks mostly stand a few bytes ahead: the next eight bytes are looked at
-  // here, all at once, and only a longer stretch is searched by the call.
+  // Marks mostly stand a few bytes ahead. The first three bytes are looked at
+  // one by one: a move's next tag or node mostly stands right there ("];B["),
+  // and a branch per byte, which the processor predicts, gives the answer
+  // without the caller's next step waiting for the bytes to be compared (the
+  // reader's offset would otherwise chain every move to the search before
+  // it). Then the next eight bytes are looked at all at once, and only a
+  // longer stretch is searched by the call.
   std::size_t Search(std::size_t from) const noexcept {
     const std::size_t size = text_.size();
+    if (from + 2 + Length <= size) {
+      const char* const at = text_.data() + from;
+      if (MarkAt(at)) return from;
+      if (MarkAt(at + 1)) return from + 1;
+      if (MarkAt(at + 2)) return from + 2;
+    }
     if constexpr (std::endian::native == std::endian::little) {
       if (from + 8 + Length <= size) {
         const char* const at = text_.data() + from;
@@ -85,6 +96,10 @@ class ForwardMark {
       if (text_[at] == first_ && (Length == 1 || text_[at + Length - 1] == second_)) return at;
     }
     return kNone;
+  }
+
+  bool MarkAt(const char* at) const noexcept {
+    return at[0] == first_ && (Length == 1 || at[Length - 1] == second_);
   }
 
   char first_;

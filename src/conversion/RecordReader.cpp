@@ -31,33 +31,6 @@ bool InTreeNotation(std::string_view text) {
   return false;
 }
 
-// Where the next move tag, `colour` followed by "[", stands when the bytes at
-// `from` show it at once, or kNone when they do not and it must be searched
-// for. Moves mostly follow one another directly: "];B[" after a closed move,
-// ";B[" after one without its "]". Neither "]" nor ";" can begin a tag, so
-// the tag found here is the first at or after `from`. Told from the bytes at
-// hand, with a branch the processor predicts, the next read offset need not
-// wait for a search's result, which would chain every move of a branch to the
-// one before it.
-inline std::size_t TagAtHand(std::string_view text, std::size_t from, char colour) {
-  const char* const at = text.data() + from;
-  const std::size_t left = text.size() - from;
-  if (left >= 4 && at[0] == ']' && at[1] == ';' && at[2] == colour && at[3] == '[') {
-    return from + 2;
-  }
-  if (left >= 3 && at[0] == ';' && at[1] == colour && at[2] == '[') return from + 1;
-  return kNone;
-}
-
-// The same for the next ";", which mostly stands right at `from` or after a
-// move's "]".
-inline std::size_t NodeAtHand(std::string_view text, std::size_t from) {
-  const std::size_t left = text.size() - from;
-  if (left >= 1 && text[from] == ';') return from;
-  if (left >= 2 && text[from + 1] == ';') return from + 1;
-  return kNone;
-}
-
 }  // namespace
 
 // Everything before `offset` has been read.
@@ -123,11 +96,9 @@ void RecordWorkspace::ReadBranch() {
   MoveTable[b][0] = black_first ? kBlackFirst : kWhiteFirst;
   ForwardMark<2>* const tags[2] = {black_first ? &Marks.BlackMove : &Marks.WhiteMove,
                                    black_first ? &Marks.WhiteMove : &Marks.BlackMove};
-  const char colours[2] = {black_first ? 'B' : 'W', black_first ? 'W' : 'B'};
 
   for (;;) {
-    std::size_t i = TagAtHand(source, offset, colours[k % 2]);
-    if (i == kNone) i = tags[k % 2]->NextFrom(offset);
+    const std::size_t i = tags[k % 2]->NextFrom(offset);
     // Without the expected tag the first game's main line ends; any other
     // branch reads on, taking bytes 2 and 3 of the rest as the letters.
     if (i == kNone && b == 0) break;
@@ -156,8 +127,7 @@ void RecordWorkspace::ReadBranch() {
     ++k;
     MoveTable[b][k] = PointCodes.Code(source[letters], source[letters + 1]);
     offset = letters + 2;  // the "]" of a well-formed move is not read
-    std::size_t s = NodeAtHand(source, offset);
-    if (s == kNone) s = Marks.Node.NextFrom(offset);
+    std::size_t s = Marks.Node.NextFrom(offset);
     std::size_t c = Marks.Close.NextFrom(offset);
 
     // A "C[" before the next ";" and before the next ")" is this move's
