@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
+# shellcheck source=scripts/waits.sh
+source scripts/waits.sh
 
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
@@ -73,18 +75,14 @@ shoot window-ready.png
 # The button: 100, 200 and 250 x 40 in the client area.
 xdotool mousemove --window "$window" 225 220 click 1
 count=$(ls "$samples"/*.sgf | wc -l)
-for _ in $(seq 100); do
-  [ "$(ls "$samples/NewFile" 2>/dev/null | wc -l)" -ge "$count" ] && break
-  sleep 0.1
-done
+wait_for_outputs "$samples/NewFile" "$count" || true
 sleep 0.5  # the repaint after the batch
 xdotool mousemove 1000 740
 shoot window-done.png
 
 # "Close" ends the program.
 xdotool mousemove --window "$window" 225 220 click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
+if ! wait_for_exit "$app" 5; then
   echo "screenshot: the window did not close on Close" >&2
   exit 1
 fi

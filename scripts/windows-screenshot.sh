@@ -14,6 +14,8 @@ exe=$root/build/windows/src/app/vantrel2sgf.exe
 work=$(mktemp -d /tmp/vantrel-wine-shot.XXXXXX)
 # shellcheck source=scripts/windows-wine.sh
 source scripts/windows-wine.sh
+# shellcheck source=scripts/waits.sh
+source scripts/waits.sh
 cleanup() {
   wine_session_stop
   rm -rf "$work"
@@ -38,17 +40,13 @@ shoot windows-ready.png
 
 xdotool mousemove "$button_x" "$button_y" click 1
 count=$(ls "$samples"/*.sgf | wc -l)
-for _ in $(seq 100); do
-  [ "$(ls "$samples/NewFile" 2>/dev/null | wc -l)" -ge "$count" ] && break
-  sleep 0.1
-done
+wait_for_outputs "$samples/NewFile" "$count" || true
 sleep 0.5  # the repaint after the batch
 xdotool mousemove 1000 740
 shoot windows-done.png
 
 xdotool mousemove "$button_x" "$button_y" click 1
-for _ in $(seq 100); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$wine_pid" 2>/dev/null; then
+if ! wait_for_exit "$wine_pid"; then
   echo "windows-screenshot: the window did not close on Close" >&2
   exit 1
 fi

@@ -16,6 +16,8 @@ exe=$root/build/windows/src/app/vantrel2sgf.exe
 work=$(mktemp -d /tmp/vantrel-wine.XXXXXX)
 # shellcheck source=scripts/windows-wine.sh
 source scripts/windows-wine.sh
+# shellcheck source=scripts/waits.sh
+source scripts/waits.sh
 cleanup() {
   wine_session_stop
   rm -rf "$work"
@@ -91,25 +93,13 @@ cp -a "$records" "$work/windows"
 expected=$(find "$work/linux/NewFile" -type f | wc -l)
 
 click() { xdotool mousemove "$1" "$2" click 1; }
-wait_for_exit() {
-  local tries=0
-  while kill -0 "$1" 2>/dev/null; do
-    ((++tries < 100)) || return 1
-    sleep 0.1
-  done
-}
 
 wine_start "$work/windows" "$exe"
 if ! wine_main_window; then
   fail "the window did not show"
 else
   click "$button_x" "$button_y"
-  tries=0
-  until [ "$(find "$work/windows/NewFile" -type f 2>/dev/null | wc -l)" -ge "$expected" ] &&
-    ! find "$work/windows/NewFile" -name '~*.tmp' | grep -q .; do
-    ((++tries < 300)) || break
-    sleep 0.1
-  done
+  wait_for_outputs "$work/windows/NewFile" "$expected" 30 || true # the comparison tells
   sleep 0.5
   if diff -r "$work/linux/NewFile" "$work/windows/NewFile" >"$work/diff.log" 2>&1; then
     echo "  $expected output files, byte for byte the Linux build's"

@@ -1,0 +1,28 @@
+# Sourced by the scripts that drive a window: waits with a time limit, polled
+# every tenth of a second.
+#
+#   wait_for_outputs FOLDER COUNT [SECONDS]   until FOLDER holds COUNT output
+#                                             files and no temporary file of a
+#                                             save still in progress
+#   wait_for_exit PID [SECONDS]               until the process PID has ended
+#
+# Each returns 1 when the time (default 10 s) runs out.
+
+wait_for_outputs() {
+  local folder=$1 count=$2 tries=$((${3:-10} * 10))
+  # Temporary files: ".name.XXXXXX" on Linux, "~*.tmp" on Windows.
+  until [ "$(find "$folder" -maxdepth 1 -type f ! -name '.*' ! -name '~*.tmp' 2>/dev/null |
+    wc -l)" -ge "$count" ] && ! find "$folder" -maxdepth 1 \( -name '.*' -o -name '~*.tmp' \) \
+    -type f 2>/dev/null | grep -q .; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+wait_for_exit() {
+  local pid=$1 tries=$((${2:-10} * 10))
+  while kill -0 "$pid" 2>/dev/null; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
