@@ -16,13 +16,7 @@ exe=$root/build/windows/src/app/vantrel2sgf.exe
 work=$(mktemp -d /tmp/vantrel-wine.XXXXXX)
 # shellcheck source=scripts/windows-wine.sh
 source scripts/windows-wine.sh
-# shellcheck source=scripts/waits.sh
-source scripts/waits.sh
-cleanup() {
-  wine_session_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap wine_session_stop EXIT
 
 failures=0
 fail() {

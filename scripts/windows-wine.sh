@@ -9,11 +9,16 @@
 #   wine_main_window            waits for the main window of the program
 #                               started last; see below
 #   wine_run EXE ARGS...        runs EXE to its end; the exit code is its own
-#   wine_session_stop           ends Wine's processes and the X server
+#   wine_session_stop           ends Wine's processes and the X server and
+#                               removes FOLDER
 #
 # Wine's output goes to files in the session folder and its standard input
 # comes from /dev/null: Wine's background processes would otherwise hold the
-# caller's pipes open. No system file is touched.
+# caller's pipes open. No system file is touched. The waits of waits.sh come
+# with it.
+
+# shellcheck source=scripts/waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 
 wine_session_start() {
   wine_folder=$1
@@ -108,4 +113,5 @@ wine_session_stop() {
     kill "$wine_xvfb_pid" 2>/dev/null || true
     wait "$wine_xvfb_pid" 2>/dev/null || true
   fi
+  if [ -n "${wine_folder:-}" ]; then rm -rf "$wine_folder"; fi
 }
