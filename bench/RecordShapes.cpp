@@ -62,6 +62,28 @@ void AppendWords(std::string& text, std::size_t bytes, Dice& dice) {
   }
 }
 
+// Japanese comment text whose double-byte characters end in 0x5D ("]") or
+// 0x5C (backslash), with SGF's escapes among them.
+const char* const kKanjiWords[] = {
+    "\x95\x5d\x89\xbf",          // hyouka (評価), second byte 0x5D
+    "\x83\x5d\x81\x5b\x83\x93",  // zoon (ゾーン), 0x5D
+    "\x95\x5c",                  // hyou (表), 0x5C
+    "\x94\x5c\x97\xcd",          // nouryoku (能力), 0x5C
+    "\x8f\x5c\x95\xaa",          // juubun (十分), 0x5C
+    "\x83\x5c\x83\x74\x83\x67",  // sofuto (ソフト), 0x5C
+    "\x8d\x95\x82\xcc\x8e\xe8",  // kuro no te
+    "\x82\xaa\x97\xc7\x82\xa2",  // ga yoi
+    "\\]",                       // an escaped bracket
+    "\\\\",                      // an escaped backslash
+    "\x81\x42",                  // the full stop
+};
+
+void AppendKanji(std::string& text, std::size_t bytes, Dice& dice) {
+  const std::size_t end = text.size() + bytes;
+  while (text.size() < end)
+    text += kKanjiWords[dice.Below(static_cast<int>(std::size(kKanjiWords)))];
+}
+
 void AppendMove(std::string& text, bool black, Dice& dice, bool closed = true) {
   text += black ? ";B[" : ";W[";
   text += static_cast<char>('a' + dice.Below(19));
@@ -151,8 +173,10 @@ std::string FullSlots(std::size_t bytes) {
   return text + ')';
 }
 
-// A comment after every move until the pool is nearly full.
-std::string CommentHeavy(std::size_t bytes) {
+// A comment after every move until the pool is nearly full, its text made by
+// `append`.
+std::string CommentOnEveryMove(std::size_t bytes,
+                               void (*append)(std::string&, std::size_t, Dice&)) {
   Dice dice;
   std::string text = kHeader;
   std::size_t slots = 0;
@@ -163,7 +187,9 @@ std::string CommentHeavy(std::size_t bytes) {
     for (std::size_t k = 0; k < kMovesPerLine && text.size() < bytes && pooled < kPoolBudget; ++k) {
       AppendMove(text, k % 2 == 0, dice);
       const auto length = static_cast<std::size_t>(40 + dice.Below(200));
-      AppendComment(text, length, dice);
+      text += "C[";
+      append(text, length, dice);
+      text += ']';
       pooled += length + 8;
     }
     text += ')';
@@ -242,13 +268,15 @@ std::string MakeRecord(RecordShape shape, std::size_t bytes) {
     case RecordShape::kFullSlots:
       return FullSlots(bytes);
     case RecordShape::kCommentHeavy:
-      return CommentHeavy(bytes);
+      return CommentOnEveryMove(bytes, AppendWords);
     case RecordShape::kRootComment:
       return RootComment(bytes);
     case RecordShape::kLongTail:
       return LongTail(bytes);
     case RecordShape::kOpenComment:
       return OpenComment(bytes);
+    case RecordShape::kKanjiComments:
+      return CommentOnEveryMove(bytes, AppendKanji);
   }
   return {};
 }
@@ -267,6 +295,8 @@ const char* ShapeName(RecordShape shape) {
       return "long_tail";
     case RecordShape::kOpenComment:
       return "open_comment";
+    case RecordShape::kKanjiComments:
+      return "kanji_comments";
   }
   return "";
 }

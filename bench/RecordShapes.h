@@ -6,12 +6,13 @@
 #include <string>
 
 enum class RecordShape {
-  kTypical,       // commented games with variations, some nested
-  kFullSlots,     // 150 lines of play of 499 moves each
-  kCommentHeavy,  // a comment on every move, up to the comment pool's limit
-  kRootComment,   // one long comment in the first game's root node
-  kLongTail,      // a short game followed by plain text
-  kOpenComment,   // a "C[" with no "]" after it, then many moves without "]"
+  kTypical,        // commented games with variations, some nested
+  kFullSlots,      // 150 lines of play of 499 moves each
+  kCommentHeavy,   // a comment on every move, up to the comment pool's limit
+  kRootComment,    // one long comment in the first game's root node
+  kLongTail,       // a short game followed by plain text
+  kOpenComment,    // a "C[" with no "]" after it, then many moves without "]"
+  kKanjiComments,  // Japanese comments dense with "]" and backslash second bytes, and escapes
 };
 
 // The largest record of the shape, in bytes; the capacities of the workspace

@@ -27,7 +27,8 @@ void ConvertShape(benchmark::State& state, RecordShape shape) {
 void RegisterShapes() {
   const RecordShape shapes[] = {RecordShape::kTypical,      RecordShape::kFullSlots,
                                 RecordShape::kCommentHeavy, RecordShape::kRootComment,
-                                RecordShape::kLongTail,     RecordShape::kOpenComment};
+                                RecordShape::kLongTail,     RecordShape::kOpenComment,
+                                RecordShape::kKanjiComments};
   const std::int64_t sizes[] = {10 << 10, 64 << 10, 256 << 10, 1 << 20, 4 << 20, 16 << 20};
   for (RecordShape shape : shapes) {
     const auto largest = static_cast<std::int64_t>(LargestRecord(shape));

@@ -10,6 +10,7 @@
 // the next ';'" also holds when no ";" follows.
 
 #include "conversion/Capacities.h"
+#include "conversion/CommentEnd.h"
 #include "conversion/Exception.h"
 #include "conversion/RecordWorkspace.h"
 
@@ -49,6 +50,7 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   // The header is the first game's root node: everything before the second
   // ";". The buffers keep their storage from one record to the next.
   Marks.Restart(source);
+  CommentClose.Restart(source);
   const std::size_t first_node = Marks.Node.NextFrom(0);
   if (first_node == kNone) return 0;
   MoveTo(first_node + 1);
@@ -175,20 +177,21 @@ void RecordWorkspace::StartVariation(int parent, int move) {
 }
 
 // Pools the body of the comment whose "C[" stands at index `at` of SourceText
-// and records its code in CommentTable[slot][entry]. The body ends at the
-// first "]" byte, whatever stands before it; RestText is not moved, so the
-// comment's bytes take part in every later search.
+// and records its code in CommentTable[slot][entry]. The body ends at the "]"
+// that closes it (CommentEnd.h); without one before the end of the text there
+// is no comment. RestText is not moved, so the comment's bytes take part in
+// every later search.
 void RecordWorkspace::StoreComment(int slot, int entry, std::size_t at) {
   ScratchText = SourceText.View().substr(at);
-  const std::size_t close = Marks.CommentEnd.NextFrom(at);
+  // Without any "]" after the "C[" no walk could close the body.
+  std::size_t close = Marks.CommentEnd.NextFrom(at);
+  if (close != kNone) close = CommentClose.Find(at + 2, capacity::kCommentBytes);
+  if (close == CommentEnd::kTooLong) throw ECapacityError(capacity::kCommentTooLong);
   if (close == kNone) {
     CommentTable[slot][entry] = 0;
     return;
   }
   const std::size_t length = close - at - 2;
-  if (length > static_cast<std::size_t>(capacity::kCommentBytes)) {
-    throw ECapacityError(capacity::kCommentTooLong);
-  }
   if (CommentPool.Length() > capacity::kCommentOffset) {
     throw ECapacityError(capacity::kTooManyCommentBytes);
   }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/CommentEnd.h"
 #include "conversion/OutputBuffer.h"
 #include "conversion/PointCodeTable.h"
 #include "conversion/RecordMarks.h"
@@ -30,7 +31,9 @@
 class RecordWorkspace {
  public:
   static constexpr int kFileSlots = 500;
-  static constexpr int kFileNameBytes = 150;  // a name has at most 149 bytes
+  // A slot holds any name a file system gives, with a zero byte after it: 255
+  // bytes on Linux, 255 UTF-16 units on Windows (765 bytes as UTF-8).
+  static constexpr int kFileNameBytes = 768;
   static constexpr int kBranchSlots = 150;
   static constexpr int kRowEntries = 500;  // entry 0 and moves 1..499
   static constexpr const char* kCoordinateAlphabet = "tabcdefghijklmnopqrs";
@@ -91,6 +94,7 @@ class RecordWorkspace {
   // Bookkeeping that makes reading and writing linear in the size of the
   // record; it holds nothing a record's result depends on.
   RecordMarks Marks;
+  CommentEnd CommentClose;
   PointCodeTable PointCodes;
   OutputBuffer Output;
   VariationIndex Variations;

@@ -15,7 +15,39 @@ struct Failure {
 
 class Reader {
  public:
-  explicit Reader(const std::string& source) : source_(source), rest_(source) {}
+  explicit Reader(const std::string& source)
+      : source_(source), rest_(source), utf8_(PlainUtf8(source)) {}
+
+  // Whether `text` holds a byte above 0x7F and decodes as UTF-8 without an
+  // overlong form, a surrogate or a code point above U+10FFFF: each
+  // character decoded in full and its value checked.
+  static bool PlainUtf8(const std::string& text) {
+    bool high = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[at]);
+      if (lead < 0x80) {
+        ++at;
+        continue;
+      }
+      high = true;
+      const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+      if (length == 0 || lead > 0xF7 || at + static_cast<std::size_t>(length) > text.size()) {
+        return false;
+      }
+      std::uint32_t value = lead & (0x7Fu >> length);
+      for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return false;
+        value = value << 6 | (next & 0x3Fu);
+      }
+      const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+      if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return false;
+      }
+      at += static_cast<std::size_t>(length);
+    }
+    return high;
+  }
 
   int P(const std::string& mark) const {
     const auto at = rest_.find(mark);
@@ -52,10 +84,39 @@ class Reader {
     row[static_cast<std::size_t>(entry)] = value;
   }
 
+  // The comment body is walked from the byte after "C[": a code page 932
+  // lead byte takes the next byte along, a backslash the next character, and the
+  // first "]" met on its own closes it. A record that is valid UTF-8 with some
+  // byte above 0x7F has no double-byte characters.
   void Store(int b, int j, int p) {
     const std::string scratch = rest_.substr(static_cast<std::size_t>(p - 1));
-    const auto close = scratch.find(']');
+    const bool double_byte = !utf8_;
+    const auto lead = [&](std::size_t at) {
+      const auto byte = static_cast<unsigned char>(scratch[at]);
+      return double_byte && ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+    };
+    std::size_t at = 2;
+    std::size_t close = std::string::npos;
+    while (at < scratch.size()) {
+      if (scratch[at] == ']') {
+        close = at;
+        break;
+      }
+      if (scratch[at] == '\\') {
+        ++at;
+        if (at < scratch.size() && lead(at)) ++at;
+        ++at;
+      } else {
+        at += lead(at) ? 2 : 1;
+      }
+    }
     if (close == std::string::npos) {
+      // The walk ran to the end of the text: no comment, unless it passed the
+      // longest body first while some "]" byte stands in what it walked.
+      if (scratch.size() - 2 > static_cast<std::size_t>(capacity::kCommentBytes) &&
+          scratch.find(']') != std::string::npos) {
+        throw Failure{capacity::kCommentTooLong};
+      }
       Set(SlotAt(b).comments, j, 0);
       return;
     }
@@ -152,6 +213,7 @@ class Reader {
  private:
   const std::string& source_;
   std::string rest_;
+  bool utf8_;
   int offset_ = 0;
   int count_ = 0;
   Result result_;

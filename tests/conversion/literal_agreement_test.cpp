@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ConversionCheck.h"
 #include "RecordFixture.h"
@@ -11,16 +12,30 @@
 
 namespace {
 
-std::string RandomRecord(std::mt19937& random) {
-  static const char* const kPieces[] = {
-      ";",   ";",   ";B[", ";W[", "B[",  "W[",   "C[",    "]",   "]",   "(",    ")",   "(;",
-      "aa",  "pd",  "ss",  "tt",  "x",   "\r\n", "GM[1]", "PB[", " ",   "C[a]", "C[]", "\x95\x5D",
-      "B[a", "W[b", ";B[", ";W[", "dd]", "cc]",  "(;B[",  ");",  ") )", "(;W[", "]C[", "AB[",
-  };
+// Marks, letters and comment text; code page 932 characters ending in "]" or
+// a backslash, escapes, and lead bytes standing alone.
+const std::vector<std::string> kCodePage932Pieces = {
+    ";",          ";",           ";B[",      ";W[",      "B[",    "W[",           "C[",
+    "]",          "]",           "(",        ")",        "(;",    "aa",           "pd",
+    "ss",         "tt",          "x",        "\r\n",     "GM[1]", "PB[",          " ",
+    "C[a]",       "C[]",         "\x95\x5D", "B[a",      "W[b",   ";B[",          ";W[",
+    "dd]",        "cc]",         "(;B[",     ");",       ") )",   "(;W[",         "]C[",
+    "AB[",        "\\",          "\\]",      "\x83\x5C", "\x83",  "\xE6\xAC\x8A", "\xB1",
+    "\\\x83\x5D", "C[\x81\x5D]",
+};
+// The same marks with UTF-8 characters only, so that the record is read as
+// UTF-8: 權 ends in 0x8A, a code page 932 lead byte.
+const std::vector<std::string> kUtf8Pieces = {
+    ";",   ";B[", ";W[",          "B[",           "W[", "C[",   "]", "]",  "(",
+    ")",   "(;",  "aa",           "pd",           "x",  "\r\n", " ", "\\", "\\]",
+    "C[]", "dd]", "\xE6\xAC\x8A", "\xE6\xA3\x8B",
+};
+
+std::string RandomRecord(std::mt19937& random, const std::vector<std::string>& pieces) {
   std::uniform_int_distribution<int> length(0, 80);
-  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   std::string text = "(;GM[1]";
-  for (int n = length(random); n > 0; --n) text += kPieces[piece(random)];
+  for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
   return text;
 }
 
@@ -29,7 +44,8 @@ TEST(LiteralAgreementTest, RandomRecordsConvertAlike) {
   auto w = testing_support::StartedWorkspace();
   int converted = 0;
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = RandomRecord(random);
+    const std::string text =
+        RandomRecord(random, round % 4 == 3 ? kUtf8Pieces : kCodePage932Pieces);
     const std::string difference = testing_support::CompareWithLiteral(*w, text);
     ASSERT_TRUE(difference.empty()) << testing_support::Escaped(text) << "\n" << difference;
     converted += w->BranchCount > 0 ? 1 : 0;
