@@ -13,8 +13,8 @@
 // a closing "]". This is decided once per record, and only when a walk first
 // meets a byte above 0x7F, so a record in plain ASCII never pays for it.
 //
-// A walk stops after kCommentBytes + 1 body bytes: no body may be longer, so
-// each walk costs at most that much whatever the record holds.
+// A walk looks at no byte beyond the longest body, so each walk costs at most
+// that much whatever the record holds; the UTF-8 check reads the record once.
 #pragma once
 
 #include <cstddef>
@@ -33,12 +33,21 @@ class CommentEnd {
   }
 
   // The index of the "]" that closes the body beginning at index `body` of
-  // the text; kNone when the walk reaches the end of the text; kTooLong when
-  // it passes `longest` body bytes without reaching a closing "]".
-  std::size_t Find(std::size_t body, std::size_t longest);
+  // the text, given `first_bracket`, the first "]" byte at or after `body`
+  // (there must be one); kNone when the walk reaches the end of the text;
+  // kTooLong when it passes `longest` body bytes without reaching a closing
+  // "]". No byte beyond the longest body is looked at.
+  std::size_t Find(std::size_t body, std::size_t first_bracket, std::size_t longest);
 
  private:
   enum class Walk { kUndecided, kCodePage932, kUtf8 };
+
+  // Whether the walk from `body` reaches the "]" at index `bracket` as a
+  // character of its own, neither the second byte of a double-byte character
+  // nor escaped.
+  bool ReachedOnItsOwn(std::size_t body, std::size_t bracket);
+  // Whether lead bytes begin double-byte characters in this record.
+  bool DoubleByte();
 
   std::string_view text_;
   Walk walk_ = Walk::kUndecided;
