@@ -13,7 +13,11 @@ packages=(
   xvfb openbox xdotool x11-apps imagemagick   # screenshots and the window tests
   g++-mingw-w64-x86-64 wine64 wine fonts-wine locales x11-utils   # the Windows build, tested under Wine
   time                             # peak memory in bench/batch_timing.sh
+  nodejs                           # tests/readback: the output read back with @sabaki/sgf
 )
+# Debian's nodejs comes without npm; NodeSource's nodejs has it built in and
+# conflicts with Debian's npm package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,9 @@ cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
 cmake --build build/werror -j "$jobs"
 (cd build/werror && ctest --output-on-failure -j "$jobs")
 
+echo "== converted samples read back with @sabaki/sgf"
+bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch
+
 echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -55,19 +55,27 @@ TForm1::TForm1(TApplication* /*owner*/) : TForm("Form1") {
   if (Form1 == nullptr) Form1 = this;
 
   // The record files: every plain file here matching "*.sgf", in the order
-  // the search yields them, at most 500. A name too long for its slot is
-  // passed over rather than stored cut, which would name another file.
+  // the search yields them, the first 500 in the file table at full length.
+  // The search goes on to the end to count those beyond them. A slot holds any
+  // name either system gives (255 bytes on Linux, 259 in the ANSI code page on
+  // Windows); a longer one would be counted as left out, never stored cut,
+  // which would name another file.
   FileSearch search;
   TSearchRec entry;
   int found = search.FindFirst("*.sgf", faDirectory, entry);
   StartWorkspace();
   FileCount = 0;
-  while (found == 0 && FileCount < kFileSlots) {
-    if ((entry.Attr & faDirectory) == 0 && entry.Name.size() < kFileNameBytes) {
-      std::memcpy(FileNames[FileCount], entry.Name.data(), entry.Name.size());
-      ++FileCount;
+  FilesLeftOut = 0;
+  while (found == 0) {
+    if ((entry.Attr & faDirectory) == 0) {
+      if (FileCount < kFileSlots && entry.Name.size() < kFileNameBytes) {
+        std::memcpy(FileNames[FileCount], entry.Name.data(), entry.Name.size());
+        ++FileCount;
+      } else {
+        ++FilesLeftOut;
+      }
     }
-    if (FileCount < kFileSlots) found = search.FindNext(entry);
+    found = search.FindNext(entry);
   }
   search.FindClose();
 

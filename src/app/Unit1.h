@@ -3,6 +3,7 @@
 // members are the window's own), and the button's click handler.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "conversion/RecordWorkspace.h"
@@ -19,6 +20,10 @@ class TForm1 : public TForm, public RecordWorkspace {
   TLabel* Label2;
   TMemo* Memo1;
   void Button1Click(TObject* sender);
+
+  // Record files the search found beyond the first 500, which the file table
+  // has no slot for: counted at start-up, never converted.
+  std::int32_t FilesLeftOut = 0;
 
   // The name of the record file the batch is working on, under an error that
   // does not name it itself.

@@ -27,7 +27,9 @@ constexpr const char* kUsage =
     "by default, from the Vantrel record layout into SGF tree notation, writing\n"
     "each under the same name into FOLDER/NewFile. Files already in tree notation\n"
     "are copied as they are. This is the window's one button pressed once, without\n"
-    "a display: it prints the window's count line, then its status line.\n"
+    "a display: it prints the window's count line, then its status line. Record\n"
+    "files beyond the first 500 found are left out, and standard error says how\n"
+    "many.\n"
     "\n"
     "Exit status: 0 when the batch finished or there was nothing to convert,\n"
     "1 when an error ended the batch (the error box's text goes to standard error),\n"
@@ -41,6 +43,18 @@ int UsageError(const std::string& message) {
 void PrintLine(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
   std::fputc('\n', stream);
+}
+
+// How many record files the window's file table had no slot for, on one line
+// of standard error; nothing when it took them all.
+void ReportFilesLeftOut(const TForm1& form) {
+  if (form.FilesLeftOut <= 0) return;
+  const int slots = RecordWorkspace::kFileSlots;
+  std::fprintf(stderr,
+               "vantrel2sgf-batch: %d record %s left out: at most %d are taken, the first %d "
+               "found\n",
+               static_cast<int>(form.FilesLeftOut), form.FilesLeftOut == 1 ? "file" : "files",
+               slots, slots);
 }
 
 // The error box, as the window would show it, on standard error.
@@ -60,6 +74,7 @@ int Run(const char* program) {
     return ReportErrorBox();
   }
   PrintLine(stdout, Cp932ToUtf8(form->Label1->Caption()));
+  ReportFilesLeftOut(*form);
   const bool finished = form->Button1->Click();
   PrintLine(stdout, Cp932ToUtf8(form->Label2->Caption()));
   Application->DestroyForms();

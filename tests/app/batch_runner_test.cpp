@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/Capacities.h"
 #include "support/TempFolder.h"
@@ -113,6 +115,129 @@ TEST(BatchRunnerTest, AnErrorGoesToStandardErrorInUtf8) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "SGF File Count : 1\nPlaese wait a moment ~~ \n");
   EXPECT_EQ(run.err, "ファイル ./NewFile/r.sgf を作成できません.\n");
+}
+
+// A record in the Vantrel layout that names itself by `tag` in its game name,
+// beside the bytes its output must hold: a record saved under another record's
+// name shows.
+struct TaggedRecord {
+  std::string in;
+  std::string out;
+};
+TaggedRecord RecordTagged(const std::string& tag) {
+  return {"(;GM[1]GN[" + tag + "];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])",
+          "(;GM[1]GN[" + tag + "];B[pd];W[dd]\r\n(;B[pp];W[dp])\r\n(;B[dp];W[pp])\r\n)"};
+}
+
+// Names that are long, not ASCII, or not UTF-8 at all.
+std::vector<std::string> SpecialNames() {
+  // "第12期名人戦" eleven times and "第一局": 200 bytes of UTF-8 with ".sgf".
+  std::string name_200;
+  for (int k = 0; k < 11; ++k) {
+    name_200 +=
+        "\xE7\xAC\xAC"
+        "12\xE6\x9C\x9F\xE5\x90\x8D\xE4\xBA\xBA\xE6\x88\xA6";
+  }
+  name_200 += "\xE7\xAC\xAC\xE4\xB8\x80\xE5\xB1\x80.sgf";
+  // "名人戦" to the brim, then "-": 255 bytes, the most a Linux name holds.
+  std::string name_255;
+  while (name_255.size() + 9 <= 251) name_255 += "\xE5\x90\x8D\xE4\xBA\xBA\xE6\x88\xA6";
+  name_255 += std::string(251 - name_255.size(), '-') + ".sgf";
+  // "棋譜表.sgf" in code page 932, the last second byte a backslash.
+  const std::string shift_jis = "\x8A\xFB\x95\x88\x95\x5C.sgf";
+  return {name_200, name_255, shift_jis};
+}
+
+// Writes the special names and numbered ones up to `total` record files into
+// `folder`; answers each name with the record it holds.
+std::map<std::string, TaggedRecord> WriteRecordFolder(const fs::path& folder, int total) {
+  fs::create_directory(folder);
+  std::map<std::string, TaggedRecord> records;
+  for (const std::string& name : SpecialNames()) {
+    records.emplace(name, RecordTagged(std::to_string(records.size())));
+  }
+  while (static_cast<int>(records.size()) < total) {
+    const std::string tag = std::to_string(records.size());
+    records.emplace("r" + tag + ".sgf", RecordTagged(tag));
+  }
+  for (const auto& [name, record] : records) WriteFile(folder / name, record.in);
+  return records;
+}
+
+// Every output is the converted record of the input file of its name.
+void ExpectOutputsOf(const fs::path& folder, const std::map<std::string, TaggedRecord>& records,
+                     const std::set<std::string>& outputs) {
+  for (const std::string& name : outputs) {
+    const auto record = records.find(name);
+    ASSERT_NE(record, records.end()) << "an output no record file has: " << name;
+    EXPECT_EQ(ReadFile(folder / "NewFile" / name), record->second.out) << name;
+  }
+}
+
+TEST(BatchRunnerTest, NamesOfAnyLengthAndBytes) {
+  TempFolder folder;
+  ASSERT_EQ(SpecialNames()[0].size(), 200u);
+  ASSERT_EQ(SpecialNames()[1].size(), 255u);
+  const auto records = WriteRecordFolder("few", 6);
+  const Outcome run = RunBatch("few");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "SGF File Count : 6\nConvert OK.  bye-bye.\n");
+  EXPECT_EQ(run.err, "");
+  const std::set<std::string> outputs = FolderListing("few/NewFile");
+  EXPECT_EQ(outputs.size(), 6u);
+  for (const std::string& name : SpecialNames()) EXPECT_TRUE(outputs.count(name)) << name;
+  ExpectOutputsOf("few", records, outputs);
+}
+
+// The first 500 record files the search finds are converted, whichever they
+// are; one line on standard error says how many were left out.
+TEST(BatchRunnerTest, RecordFilesBeyond500AreLeftOutAndCounted) {
+  const struct {
+    int total;
+    const char* err;
+  } cases[] = {
+      {501,
+       "vantrel2sgf-batch: 1 record file left out: at most 500 are taken, the first 500 found\n"},
+      {512,
+       "vantrel2sgf-batch: 12 record files left out: at most 500 are taken, the first 500 "
+       "found\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    TempFolder folder;
+    const auto records = WriteRecordFolder("many", c.total);
+    fs::create_directory("many/folder.sgf");  // neither taken nor counted
+    const Outcome run = RunBatch("many");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "SGF File Count : 500\nConvert OK.  bye-bye.\n");
+    EXPECT_EQ(run.err, c.err);
+    const std::set<std::string> outputs = FolderListing("many/NewFile");
+    EXPECT_EQ(outputs.size(), 500u);
+    ExpectOutputsOf("many", records, outputs);
+  }
+}
+
+// The name under an error reads right on standard error, one line whatever
+// bytes it holds.
+TEST(BatchRunnerTest, AnErrorNamesTheRecordFileReadably) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"\xE6\xA3\x8B\xE8\xAD\x9C.sgf", "棋譜.sgf"},  // UTF-8
+      {"\x8A\xFB\x95\x88.sgf", "棋譜.sgf"},          // code page 932
+      {"\xFF\xFEx.sgf", "\\xFF\\xFEx.sgf"},          // neither
+      {"cut\nshort.sgf", "cut\\x0Ashort.sgf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TempFolder folder;
+    WriteFile(c.name, "(;GM[1];B[aa];W[)");  // a move cut off by the end of the text
+    const Outcome run = RunBatch("");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "SGF File Count : 1\nPlaese wait a moment ~~ \n");
+    EXPECT_EQ(run.err, "範囲チェックエラー.\n" + c.shown + "\n");
+  }
 }
 
 // The real SGF records of the corpus, copied flat into one folder, each name

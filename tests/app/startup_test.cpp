@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -80,41 +81,68 @@ TEST_F(StartupTest, ReadyWithRecordsOnly) {
   }
 }
 
+// The first 500 record files the search yields are taken; those after them
+// are counted, folders and hidden files not.
 TEST_F(StartupTest, AtMost500NamesInSearchOrder) {
-  for (int k = 0; k < 501; ++k) WriteFile("r" + std::to_string(k) + ".sgf", "");
-  TForm1& form = Start();
-  EXPECT_EQ(form.FileCount, 500);
-  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 500");
-  std::set<std::string> all;
-  for (int k = 0; k < 501; ++k) all.insert("r" + std::to_string(k) + ".sgf");
-  const std::set<std::string> found = Names(form);
-  EXPECT_EQ(found.size(), 500u);
-  for (const auto& name : found) EXPECT_TRUE(all.count(name)) << name;
-}
-
-TEST_F(StartupTest, Exactly500) {
-  for (int k = 0; k < 500; ++k) WriteFile("r" + std::to_string(k) + ".sgf", "");
-  EXPECT_EQ(Start().FileCount, 500);
-}
-
-TEST_F(StartupTest, NameLengthsAndBytes) {
-  const std::string longest = std::string(145, 'n') + ".sgf";   // 149 bytes: fits
-  const std::string too_long = std::string(146, 'm') + ".sgf";  // 150 bytes: passed over
+  const struct {
+    int records;
+    int left_out;
+  } cases[] = {{499, 0}, {500, 0}, {501, 1}, {503, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    TempFolder folder;
+    std::set<std::string> all;
+    for (int k = 0; k < c.records; ++k) {
+      all.insert("r" + std::to_string(k) + ".sgf");
+      WriteFile("r" + std::to_string(k) + ".sgf", "");
+    }
+    std::filesystem::create_directory("folder.sgf");
+    WriteFile(".hidden.sgf", "");
 #ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesA(".hidden.sgf", FILE_ATTRIBUTE_HIDDEN));
+#endif
+    TForm1& form = Start();
+    const int taken = std::min(c.records, 500);
+    EXPECT_EQ(form.FileCount, taken);
+    EXPECT_EQ(form.FilesLeftOut, c.left_out);
+    EXPECT_EQ(form.Label1->Caption(), "SGF File Count : " + std::to_string(taken));
+    const std::set<std::string> found = Names(form);
+    EXPECT_EQ(found.size(), static_cast<std::size_t>(taken));
+    for (const auto& name : found) EXPECT_TRUE(all.count(name)) << name;
+    Application->DestroyForms();
+  }
+}
+
+// Every name is taken whole, up to the longest a file system gives, and stands
+// in its slot with a zero byte after it.
+TEST_F(StartupTest, NameLengthsAndBytes) {
+#ifdef _WIN32
+  // The whole path must stay within MAX_PATH for the ANSI functions.
+  const std::size_t longest = 160;
   const std::string japanese = "\x95\x5c.sgf";  // in the ANSI code page, 932 here; ends in 0x5C
 #else
+  const std::size_t longest = 255;
   const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";  // UTF-8 as the file system has it
 #endif
-  const std::string not_utf8 = "\x8a\xfb\x95\x88.sgf";  // code page 932 bytes
-  for (const auto& name : {longest, too_long, japanese, not_utf8}) WriteFile(name, "");
+  const std::string names[] = {
+      std::string(145, 'n') + ".sgf",          // 149 bytes
+      std::string(146, 'm') + ".sgf",          // 150 bytes
+      std::string(longest - 4, 'l') + ".sgf",  // the longest
+      japanese,
+      "\x8a\xfb\x95\x88.sgf",  // code page 932 bytes
+  };
+  for (const auto& name : names) WriteFile(name, "");
 
   TForm1& form = Start();
-  EXPECT_EQ(Names(form), (std::set<std::string>{longest, japanese, not_utf8}));
-  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 3");
+  EXPECT_EQ(Names(form), std::set<std::string>(std::begin(names), std::end(names)));
+  EXPECT_EQ(form.FilesLeftOut, 0);
+  EXPECT_EQ(form.Label1->Caption(), "SGF File Count : 5");
   for (int k = 0; k < form.FileCount; ++k) {
-    if (std::strlen(form.FileNames[k]) == 149) {
-      EXPECT_EQ(form.FileNames[k][149], 0);
-    }
+    const std::size_t length = std::strlen(form.FileNames[k]);
+    EXPECT_TRUE(std::all_of(form.FileNames[k] + length,
+                            form.FileNames[k] + RecordWorkspace::kFileNameBytes,
+                            [](char byte) { return byte == 0; }))
+        << form.FileNames[k];
   }
 }
 

@@ -70,8 +70,8 @@ const WriteCase kCases[] = {
      "(;GM[1];B[aa]C[see (b)]\r\n()\r\n(;W[bb])\r\n)"},
     {"a variation with no tag left reads a pass", "(;GM[1];B[aa](;W[bb];)",
      "(;GM[1];B[aa]\r\n()\r\n(;W[bb];B[tt])\r\n)"},
-    {"Shift-JIS second byte 0x5D ends a comment", "(;GM[1];B[aa]C[\x95\x5D\x89\xBF];W[bb])",
-     "(;GM[1];B[aa]C[\x95];W[bb])"},
+    {"Shift-JIS second byte 0x5D stays in a comment", "(;GM[1];B[aa]C[\x95\x5D\x89\xBF];W[bb])",
+     "(;GM[1];B[aa]C[\x95\x5D\x89\xBF];W[bb])"},
 };
 
 TEST(SgfWriterTest, RecordsWriteExactly) {

@@ -22,14 +22,14 @@ const Case kCases[] = {
     {""s, true},
     {"plain ASCII.sgf"s, true},
     {"\x00\x7F"s, true},
-    {"\xC2\x80"s, true},          // U+0080
-    {"\xDF\xBF"s, true},          // U+07FF
-    {"\xE0\xA0\x80"s, true},      // U+0800
-    {"\xED\x9F\xBF"s, true},      // U+D7FF, below the surrogates
-    {"\xEE\x80\x80"s, true},      // U+E000, above them
-    {"\xEF\xBF\xBF"s, true},      // U+FFFF
-    {"\xF0\x90\x80\x80"s, true},  // U+10000
-    {"\xF4\x8F\xBF\xBF"s, true},  // U+10FFFF
+    {"\xC2\x80"s, true},                      // U+0080
+    {"\xDF\xBF"s, true},                      // U+07FF
+    {"\xE0\xA0\x80"s, true},                  // U+0800
+    {"\xED\x9F\xBF"s, true},                  // U+D7FF, below the surrogates
+    {"\xEE\x80\x80"s, true},                  // U+E000, above them
+    {"\xEF\xBF\xBF"s, true},                  // U+FFFF
+    {"\xF0\x90\x80\x80"s, true},              // U+10000
+    {"\xF4\x8F\xBF\xBF"s, true},              // U+10FFFF
     {"\xE6\xA3\x8B\xE8\xAD\x9C.sgf"s, true},  // 棋譜.sgf
     {"\xF0\x9F\x80\x84"s, true},              // a four-byte character
     // Overlong forms.

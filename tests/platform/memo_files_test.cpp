@@ -156,6 +156,34 @@ TEST_F(MemoFilesTest, SaveWritesTheTextByteForByte) {
   }
 }
 
+// Names up to the file system's 255 bytes save too, though the temporary file
+// beside each has a longer name to fit in, and leave no temporary file behind.
+TEST_F(MemoFilesTest, SaveUnderNamesOfEveryLength) {
+  fs::create_directory("NewFile");
+  // "--" and 83 characters of "名人戦名人戦...": 247 bytes end inside a character.
+  const std::string_view kanji[] = {"\xE5\x90\x8D", "\xE4\xBA\xBA", "\xE6\x88\xA6"};
+  std::string utf8_255 = "--";
+  for (int k = 0; k < 83; ++k) utf8_255 += kanji[k % 3];
+  utf8_255 += ".sgf";
+  const std::string names[] = {
+      std::string(243, 'a') + ".sgf",  // 247 bytes: the whole name fits beside the suffix
+      std::string(244, 'b') + ".sgf",  // 248 bytes: the first that does not
+      std::string(251, 'c') + ".sgf",  // 255 bytes
+      utf8_255,
+      std::string(125, '\x95') + "\x5C" + std::string(125, '\x8A') + ".sgf",  // code page 932
+  };
+  std::set<std::string> saved;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_LE(name.size(), 255u);
+    memo_.SetText(name);
+    memo_.SaveToFile("./NewFile/" + name);
+    EXPECT_BYTES(ReadFile(fs::path("NewFile") / name), name);
+    saved.insert(name);
+    EXPECT_EQ(FolderListing("NewFile"), saved);
+  }
+}
+
 TEST_F(MemoFilesTest, SaveReplacesAnExistingFileAndALinkWithoutFollowingIt) {
   fs::create_directory("NewFile");
   WriteFile("NewFile/old.sgf", "an older and longer output");
