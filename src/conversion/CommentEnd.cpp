@@ -15,16 +15,26 @@
 std::size_t CommentEnd::Find(std::size_t body, std::size_t first_bracket, std::size_t longest) {
   const std::size_t size = text_.size();
   // A "]" beyond the window could only close a body too long.
-  const std::string_view window = text_.substr(0, std::min(size, body + longest + 1));
-  for (std::size_t bracket = first_bracket; bracket < window.size();
-       bracket = window.find(']', bracket + 1)) {
-    if (ReachedOnItsOwn(body, bracket)) return bracket;
+  const std::size_t window = std::min(size, body + longest + 1);
+  const std::string_view searched = text_.substr(0, window);
+  const auto* const data = reinterpret_cast<const unsigned char*>(text_.data());
+  std::size_t bracket = first_bracket;
+  while (bracket < window) {
+    // Mostly the byte before the "]" settles it: it is the body's first byte,
+    // or the byte before is neither a lead byte nor a backslash.
+    const unsigned char before = bracket > body ? data[bracket - 1] : 0;
+    if (before != '\\' && !IsLeadByte(before)) return bracket;
+    // Otherwise the walk over the stretch before it tells; a "]" taken along
+    // is passed, and the next one looked for after it.
+    const std::size_t after = WalkTo(body, bracket);
+    if (after == bracket) return bracket;
+    bracket = searched.find(']', after);
   }
   // The walk passed the longest body, or ran to the end of the text.
   return size - body > longest ? kTooLong : kNone;
 }
 
-bool CommentEnd::ReachedOnItsOwn(std::size_t body, std::size_t bracket) {
+std::size_t CommentEnd::WalkTo(std::size_t body, std::size_t bracket) {
   const auto* const data = reinterpret_cast<const unsigned char*>(text_.data());
   std::size_t at = bracket;
   while (at > body && (data[at - 1] == '\\' || IsLeadByte(data[at - 1]))) --at;
@@ -32,7 +42,7 @@ bool CommentEnd::ReachedOnItsOwn(std::size_t body, std::size_t bracket) {
     if (data[at] == '\\') ++at;  // the escape takes the next character along, "]" too
     at += IsLeadByte(data[at]) && DoubleByte() ? 2 : 1;
   }
-  return at == bracket;
+  return at;
 }
 
 bool CommentEnd::DoubleByte() {

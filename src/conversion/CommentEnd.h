@@ -42,10 +42,11 @@ class CommentEnd {
  private:
   enum class Walk { kUndecided, kCodePage932, kUtf8 };
 
-  // Whether the walk from `body` reaches the "]" at index `bracket` as a
-  // character of its own, neither the second byte of a double-byte character
-  // nor escaped.
-  bool ReachedOnItsOwn(std::size_t body, std::size_t bracket);
+  // Where the walk from `body` stands once it has gone past the bytes before
+  // the "]" at index `bracket`: at the "]" itself when it reaches it as a
+  // character of its own, after it when the "]" was taken along as the second
+  // byte of a double-byte character or as an escaped character.
+  std::size_t WalkTo(std::size_t body, std::size_t bracket);
   // Whether lead bytes begin double-byte characters in this record.
   bool DoubleByte();
 
