@@ -12,14 +12,13 @@
 // start right after it. From there only the lead bytes and backslashes up to
 // the candidate decide whether the walk reaches it on its own. These stretches
 // lie between one candidate and the next, so a byte is looked at twice at most.
-std::size_t CommentEnd::Find(std::size_t body, std::size_t first_bracket, std::size_t longest) {
-  const std::size_t size = text_.size();
-  // A "]" beyond the window could only close a body too long.
-  const std::size_t window = std::min(size, body + longest + 1);
-  const std::string_view searched = text_.substr(0, window);
+std::size_t CommentEnd::Find(std::size_t body, std::size_t longest) {
+  std::size_t bracket = first_bracket_.NextFrom(body);
+  if (bracket == kNone) return kNone;
+  // A "]" beyond the longest body could only close a body too long.
+  const std::string_view searched = text_.substr(0, std::min(text_.size(), body + longest + 1));
   const auto* const data = reinterpret_cast<const unsigned char*>(text_.data());
-  std::size_t bracket = first_bracket;
-  while (bracket < window) {
+  while (bracket < searched.size()) {
     // Mostly the byte before the "]" settles it: it is the body's first byte,
     // or the byte before is neither a lead byte nor a backslash.
     const unsigned char before = bracket > body ? data[bracket - 1] : 0;
@@ -31,7 +30,7 @@ std::size_t CommentEnd::Find(std::size_t body, std::size_t first_bracket, std::s
     bracket = searched.find(']', after);
   }
   // The walk passed the longest body, or ran to the end of the text.
-  return size - body > longest ? kTooLong : kNone;
+  return text_.size() - body > longest ? kTooLong : kNone;
 }
 
 std::size_t CommentEnd::WalkTo(std::size_t body, std::size_t bracket) {

@@ -11,7 +11,7 @@
 // 0x7F, is walked without double-byte characters: UTF-8 never puts "]" or "\"
 // inside a character, and its bytes paired up as code page 932 would swallow
 // a closing "]". This is decided once per record, and only when a walk first
-// meets a byte above 0x7F, so a record in plain ASCII never pays for it.
+// meets a lead byte, so a record in plain ASCII never pays for it.
 //
 // A walk looks at no byte beyond the longest body, so each walk costs at most
 // that much whatever the record holds; the UTF-8 check reads the record once.
@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <string_view>
+
+#include "conversion/RecordMarks.h"
 
 class CommentEnd {
  public:
@@ -29,15 +31,15 @@ class CommentEnd {
   // Starts over on a new record.
   void Restart(std::string_view text) noexcept {
     text_ = text;
+    first_bracket_.Restart(text);
     walk_ = Walk::kUndecided;
   }
 
   // The index of the "]" that closes the body beginning at index `body` of
-  // the text, given `first_bracket`, the first "]" byte at or after `body`
-  // (there must be one); kNone when the walk reaches the end of the text;
-  // kTooLong when it passes `longest` body bytes without reaching a closing
-  // "]". No byte beyond the longest body is looked at.
-  std::size_t Find(std::size_t body, std::size_t first_bracket, std::size_t longest);
+  // the text; kNone when the walk reaches the end of the text; kTooLong when
+  // it passes `longest` body bytes without reaching a closing "]". Bodies are
+  // asked for in increasing order, as the reader meets them.
+  std::size_t Find(std::size_t body, std::size_t longest);
 
  private:
   enum class Walk { kUndecided, kCodePage932, kUtf8 };
@@ -51,5 +53,9 @@ class CommentEnd {
   bool DoubleByte();
 
   std::string_view text_;
+  // The first "]" byte at or after a body: with no "]" at all left, no walk
+  // could close a body, and that is known without searching the rest of the
+  // text again for every comment.
+  ForwardMark<1> first_bracket_{"]"};
   Walk walk_ = Walk::kUndecided;
 };

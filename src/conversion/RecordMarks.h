@@ -115,7 +115,6 @@ struct RecordMarks {
   ForwardMark<2> BlackMove{"B["};
   ForwardMark<2> WhiteMove{"W["};
   ForwardMark<2> Comment{"C["};
-  ForwardMark<1> CommentEnd{"]"};
   ForwardMark<1> Open{"("};
   ForwardMark<1> Close{")"};
   ForwardMark<2> GameStart{"(;"};
@@ -125,7 +124,6 @@ struct RecordMarks {
     BlackMove.Restart(text);
     WhiteMove.Restart(text);
     Comment.Restart(text);
-    CommentEnd.Restart(text);
     Open.Restart(text);
     Close.Restart(text);
     GameStart.Restart(text);

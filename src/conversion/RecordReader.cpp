@@ -183,9 +183,7 @@ void RecordWorkspace::StartVariation(int parent, int move) {
 // every later search.
 void RecordWorkspace::StoreComment(int slot, int entry, std::size_t at) {
   ScratchText = SourceText.View().substr(at);
-  // Without any "]" after the "C[" no walk could close the body.
-  std::size_t close = Marks.CommentEnd.NextFrom(at);
-  if (close != kNone) close = CommentClose.Find(at + 2, close, capacity::kCommentBytes);
+  const std::size_t close = CommentClose.Find(at + 2, capacity::kCommentBytes);
   if (close == CommentEnd::kTooLong) throw ECapacityError(capacity::kCommentTooLong);
   if (close == kNone) {
     CommentTable[slot][entry] = 0;

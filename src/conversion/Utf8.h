@@ -1,5 +1,5 @@
 // UTF-8 as RFC 3629 defines it. The program never decodes a record; this only
-// tells whether some bytes (a file name, say) are UTF-8 text at all.
+// tells whether some bytes (a record's text, a file name) are UTF-8 at all.
 #pragma once
 
 #include <string_view>

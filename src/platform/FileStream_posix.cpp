@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -27,8 +28,8 @@ class Descriptor {
 
 // A temporary file's name: "." and the target's name, cut to fit, and this
 // suffix for mkostemp to fill in.
-constexpr const char* kTemporarySuffix = ".XXXXXX";
-constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 8;
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size();
 
 // The permissions an ordinary create would give: 0666 less the umask. mkstemp
 // gives 0600, which would hide the output files from everybody else.
@@ -125,9 +126,9 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
 
   // The temporary file stands beside the target, so the rename never crosses
   // a file system; its name begins with "." so no search for records finds it.
-  // It repeats as much of the target's name as leaves room for the 8 bytes
-  // around it within a name's 255, cut before a UTF-8 continuation byte so
-  // that a UTF-8 name gives a UTF-8 name.
+  // It repeats as much of the target's name as leaves room for the "." and
+  // the suffix within a name's 255 bytes, cut before a UTF-8 continuation
+  // byte so that a UTF-8 name gives a UTF-8 name.
   const std::size_t slash = target.find_last_of('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   std::size_t kept = std::min(target.size() - base, kTemporaryNameRoom);
@@ -135,7 +136,7 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
     while (kept > 0 && (static_cast<unsigned char>(target[base + kept]) & 0xC0) == 0x80) --kept;
   }
   std::string temporary =
-      target.substr(0, base) + "." + target.substr(base, kept) + kTemporarySuffix;
+      target.substr(0, base) + "." + target.substr(base, kept) + std::string(kTemporarySuffix);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError(path);
   auto writer = std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd);
