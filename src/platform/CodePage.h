@@ -16,6 +16,7 @@ std::string Utf8ToCp932(std::string_view utf8);
 // name that is UTF-8 shows as it is; any other name is read as code page 932,
 // and each byte that begins no code page 932 character shows as "\xNN"
 // (uppercase hex). Control characters show as the escapes of their bytes too
-// ("\x0A" for a line feed), so a name never breaks a message. On Windows the
-// name is read in the system's ANSI code page.
+// ("\x0A" for a line feed), so a name never breaks a message. On Windows, where
+// names are held as WTF-8, the name is returned as it is: the error box turns
+// the text into UTF-16, in which the name is the file system's own again.
 std::string FileNameForDisplay(std::string_view name);

@@ -78,6 +78,6 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return FromWide(kShiftJis, wide, WC_NO_BEST_FIT_CHARS, "?");
 }
 
-// File names come from the ANSI functions, so they are in the system's ANSI
-// code page, whatever that is.
-std::string FileNameForDisplay(std::string_view name) { return ToUtf8(CP_ACP, name); }
+// File names are held as WTF-8 (see Wtf8.h) and shown from their UTF-16 form,
+// which the display turns the text back into: a name passes as it is.
+std::string FileNameForDisplay(std::string_view name) { return std::string(name); }

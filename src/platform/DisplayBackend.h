@@ -10,7 +10,8 @@
 struct ErrorBox {
   std::string Title;        // the application's title, code page 932 bytes
   std::string Text;         // the box's text as bytes (message, full stop, context)
-  std::string DisplayText;  // the same in UTF-8, for a person to read
+  std::string DisplayText;  // the same in UTF-8 for a person to read (WTF-8 on
+                            // Windows, where a name may hold a lone surrogate)
 };
 
 class DisplayBackend {

@@ -3,10 +3,11 @@
 #include <shlwapi.h>  // after windows.h, which it needs
 
 #include "platform/FileSearch.h"
+#include "platform/WideStrings.h"
 
 struct FileSearch::State {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  std::string wildcard;  // the pattern after its folder
+  std::wstring wildcard;  // the pattern after its folder
   int attributes = 0;
 };
 
@@ -16,13 +17,20 @@ namespace {
 // short 8.3 name as well, so "*.sgf" would also find "game.sgfx" through its
 // short name "GAME~1.SGF"; the long name is matched again here (without regard
 // to case, as the search itself does) to keep to the names the user sees.
-bool Wanted(const WIN32_FIND_DATAA& found, const std::string& wildcard, int attributes) {
+bool Wanted(const WIN32_FIND_DATAW& found, const std::wstring& wildcard, int attributes) {
   const DWORD attr = found.dwFileAttributes;
   const bool is_folder = (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (is_folder && (attributes & faDirectory) == 0) return false;
   if (!is_folder && (attr & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) return false;
   if ((attr & FILE_ATTRIBUTE_DEVICE) != 0) return false;
-  return PathMatchSpecA(found.cFileName, wildcard.c_str()) != FALSE;
+  return PathMatchSpecW(found.cFileName, wildcard.c_str()) != FALSE;
+}
+
+// The entry as the program holds it: the name exactly as the file system
+// spells it, in WTF-8, never a look-alike in some code page.
+void Fill(TSearchRec& entry, const WIN32_FIND_DATAW& found) {
+  entry.Name = Wtf8FromWide(found.cFileName);
+  entry.Attr = static_cast<int>(found.dwFileAttributes);
 }
 
 }  // namespace
@@ -32,19 +40,16 @@ FileSearch::~FileSearch() { FindClose(); }
 
 int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& entry) {
   FindClose();
-  const std::string path(pattern);
-  WIN32_FIND_DATAA found{};
-  const HANDLE handle = FindFirstFileA(path.c_str(), &found);
+  const std::wstring path = SystemPath(pattern);
+  WIN32_FIND_DATAW found{};
+  const HANDLE handle = FindFirstFileW(path.c_str(), &found);
   if (handle == INVALID_HANDLE_VALUE) return 1;
   state_ = std::make_unique<State>();
   state_->handle = handle;
-  // The wildcard after the folder, found as the system finds it: in code page
-  // 932 the second byte of a double-byte character can be a backslash.
-  state_->wildcard = PathFindFileNameA(path.c_str());
+  state_->wildcard = path.substr(path.find_last_of(L'\\') + 1);
   state_->attributes = attributes;
   if (Wanted(found, state_->wildcard, attributes)) {
-    entry.Name.assign(found.cFileName);
-    entry.Attr = static_cast<int>(found.dwFileAttributes);
+    Fill(entry, found);
     return 0;
   }
   return FindNext(entry);
@@ -52,11 +57,10 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
 
 int FileSearch::FindNext(TSearchRec& entry) {
   if (!state_) return 1;
-  WIN32_FIND_DATAA found{};
-  while (FindNextFileA(state_->handle, &found)) {
+  WIN32_FIND_DATAW found{};
+  while (FindNextFileW(state_->handle, &found)) {
     if (!Wanted(found, state_->wildcard, state_->attributes)) continue;
-    entry.Name.assign(found.cFileName);
-    entry.Attr = static_cast<int>(found.dwFileAttributes);
+    Fill(entry, found);
     return 0;
   }
   return 1;
@@ -67,4 +71,4 @@ void FileSearch::FindClose() {
   state_.reset();
 }
 
-void CreateFolder(std::string_view path) { CreateDirectoryA(std::string(path).c_str(), nullptr); }
+void CreateFolder(std::string_view path) { CreateDirectoryW(SystemPath(path).c_str(), nullptr); }

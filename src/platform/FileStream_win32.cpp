@@ -1,14 +1,15 @@
 #include <windows.h>
 
-#include <shlwapi.h>  // after windows.h, which it needs
-
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
+#include "platform/WideStrings.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ class Handle {
 
 class Win32FileWriter final : public FileWriter {
  public:
-  Win32FileWriter(std::string target, std::string temporary, HANDLE file)
-      : target_(std::move(target)), temporary_(std::move(temporary)), file_(file) {}
+  Win32FileWriter(std::string_view path, std::wstring target, std::wstring temporary, HANDLE file)
+      : path_(path), target_(std::move(target)), temporary_(std::move(temporary)), file_(file) {}
   ~Win32FileWriter() override { Discard(); }
   Win32FileWriter(const Win32FileWriter&) = delete;
   Win32FileWriter& operator=(const Win32FileWriter&) = delete;
@@ -58,9 +59,9 @@ class Win32FileWriter final : public FileWriter {
       Discard();
       throw EWriteError();
     }
-    if (!MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       Discard();
-      throw EFCreateError(target_);
+      throw EFCreateError(path_);
     }
     committed_ = true;
   }
@@ -68,32 +69,45 @@ class Win32FileWriter final : public FileWriter {
  private:
   void Discard() {
     file_.Close();
-    if (!committed_) DeleteFileA(temporary_.c_str());
+    if (!committed_) DeleteFileW(temporary_.c_str());
   }
 
-  std::string target_;
-  std::string temporary_;
+  std::string path_;  // as the caller spelled it, for the error message
+  std::wstring target_;
+  std::wstring temporary_;
   Handle file_;
   bool committed_ = false;
 };
 
-// Creates a new file beside `target` for the bytes to go to, opened for
-// writing and shared with nobody; INVALID_HANDLE_VALUE when none can be made.
-HANDLE CreateTemporaryFile(const std::string& target, std::string& temporary) {
-  // Not a search for the last backslash: in code page 932 the second byte of
-  // a double-byte character can be one (0x5C).
-  const std::size_t base_at =
-      static_cast<std::size_t>(PathFindFileNameA(target.c_str()) - target.c_str());
-  const std::string folder = target.substr(0, base_at);
-  const std::string base = target.substr(base_at);
+// A short tag for a name (32-bit FNV-1a over its UTF-16 units), so that a
+// temporary name says which output it stands for without growing with it.
+unsigned long NameTag(std::wstring_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const wchar_t unit : name) {
+    hash ^= static_cast<std::uint16_t>(unit);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+// Creates a new file beside `target` (a full path in the "\\?\" form) for the
+// bytes to go to, opened for writing and shared with nobody;
+// INVALID_HANDLE_VALUE when none can be made. The temporary name is short,
+// "~TTTTTTTT.PPPPPPPPCCCC.tmp" (the target's tag, the process, a counter),
+// whatever the target's length.
+HANDLE CreateTemporaryFile(const std::wstring& target, std::wstring& temporary) {
+  const std::size_t base_at = target.find_last_of(L'\\') + 1;
+  const std::wstring folder = target.substr(0, base_at);
+  const unsigned long tag = NameTag(std::wstring_view(target).substr(base_at));
   const DWORD process = GetCurrentProcessId();
   const DWORD start = GetTickCount();
   for (DWORD attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08lx%04lx.tmp", static_cast<unsigned long>(process),
+    wchar_t name[32];
+    std::swprintf(name, std::size(name), L"~%08lx.%08lx%04lx.tmp", tag,
+                  static_cast<unsigned long>(process),
                   static_cast<unsigned long>((start + attempt) & 0xFFFF));
-    temporary = folder + "~" + base + suffix;
-    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    temporary = folder + name;
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
@@ -105,10 +119,9 @@ HANDLE CreateTemporaryFile(const std::string& target, std::string& temporary) {
 }  // namespace
 
 std::string ReadFileBytes(std::string_view path, std::size_t limit) {
-  const std::string name(path);
   // Others may go on reading the record meanwhile, but not write to it.
-  const Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) throw EFOpenError(path);
   // A folder does not open without backup semantics; a device or a pipe does.
   LARGE_INTEGER size{};
@@ -130,24 +143,24 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
 }
 
 std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
-  std::string target(path);
+  std::wstring target = SystemPath(path);
   // What an ordinary create refuses stays refused: a folder or a read-only
   // file at the name, or a file that another process holds open. Opening an
   // existing target for writing, shared with nobody, asks exactly that.
-  const DWORD attributes = GetFileAttributesA(target.c_str());
+  const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Asked outright: an administrator (or Wine run as root) opens a read-only
     // file for writing all the same.
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
       throw EFCreateError(path);
     }
-    const Handle existing(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    const Handle existing(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (existing.Get() == INVALID_HANDLE_VALUE) throw EFCreateError(path);
   }
 
-  std::string temporary;
+  std::wstring temporary;
   const HANDLE file = CreateTemporaryFile(target, temporary);
   if (file == INVALID_HANDLE_VALUE) throw EFCreateError(path);
-  return std::make_unique<Win32FileWriter>(std::move(target), std::move(temporary), file);
+  return std::make_unique<Win32FileWriter>(path, std::move(target), std::move(temporary), file);
 }

@@ -11,6 +11,9 @@
 #include "app/Unit1.h"
 #include "platform/CodePage.h"
 #include "support/TempFolder.h"
+#ifdef _WIN32
+#include "support/WindowsNames.h"
+#endif
 
 #ifdef _WIN32
 #include <windows.h>  // last: its macros (near, far) must not reach our headers
@@ -116,22 +119,28 @@ TEST_F(StartupTest, AtMost500NamesInSearchOrder) {
 // Every name is taken whole, up to the longest a file system gives, and stands
 // in its slot with a zero byte after it.
 TEST_F(StartupTest, NameLengthsAndBytes) {
-#ifdef _WIN32
-  // The whole path must stay within MAX_PATH for the ANSI functions.
-  const std::size_t longest = 160;
-  const std::string japanese = "\x95\x5c.sgf";  // in the ANSI code page, 932 here; ends in 0x5C
-#else
-  const std::size_t longest = 255;
-  const std::string japanese = "\xe6\xa3\x8b\xe8\xad\x9c.sgf";  // UTF-8 as the file system has it
-#endif
   const std::string names[] = {
-      std::string(145, 'n') + ".sgf",          // 149 bytes
-      std::string(146, 'm') + ".sgf",          // 150 bytes
-      std::string(longest - 4, 'l') + ".sgf",  // the longest
-      japanese,
+      std::string(145, 'n') + ".sgf",  // 149 bytes
+      std::string(146, 'm') + ".sgf",  // 150 bytes
+      std::string(251, 'l') + ".sgf",  // the longest a file system gives
+      "\xe6\xa3\x8b\xe8\xad\x9c.sgf",  // UTF-8 as the file system has it
+#ifdef _WIN32
+      "\xe8\xa1\xa8.sgf",  // 表, whose code page 932 spelling ends in 0x5C
+#else
       "\x8a\xfb\x95\x88.sgf",  // code page 932 bytes
+#endif
   };
+#ifdef _WIN32
+  // Made with the wide functions; the program holds the names as WTF-8.
+  for (const std::wstring& name :
+       {std::wstring(145, L'n') + L".sgf", std::wstring(146, L'm') + L".sgf",
+        std::wstring(251, L'l') + L".sgf", std::wstring(L"\u68cb\u8b5c.sgf"),
+        std::wstring(L"\u8868.sgf")}) {
+    ASSERT_TRUE(testing_support::MakeNamedFile(name));
+  }
+#else
   for (const auto& name : names) WriteFile(name, "");
+#endif
 
   TForm1& form = Start();
   EXPECT_EQ(Names(form), std::set<std::string>(std::begin(names), std::end(names)));

@@ -51,11 +51,9 @@ TEST(ErrorsTest, ErrorBoxShowsTextAndContextLine) {
   EXPECT_EQ(box.Text, ERangeError().Message() + ".\ngame.sgf");
   EXPECT_EQ(box.DisplayText, "範囲チェックエラー.\ngame.sgf");
 
-#ifdef _WIN32
-  const char* name = "\x8a\xfb.sgf";  // file names come in the ANSI code page, 932 here
-#else
-  const char* name = "\xe6\xa3\x8b.sgf";  // the file system's own bytes, UTF-8 here
-#endif
+  // The file system's own bytes: UTF-8 here, WTF-8 from the wide functions
+  // on Windows.
+  const char* name = "\xe6\xa3\x8b.sgf";
   const ErrorBox open = MakeErrorBox("t", EFOpenError(name), "");
   EXPECT_EQ(open.DisplayText, "ファイル 棋.sgf は開けません.");
 }

@@ -1,5 +1,5 @@
 // The wildcard search on Windows: what the attribute mask lets through, the
-// hidden and system attributes, letter case, and names in the ANSI code page.
+// hidden and system attributes, letter case, and names beyond any code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +10,15 @@
 
 #include "platform/FileSearch.h"
 #include "support/TempFolder.h"
+#include "support/WindowsNames.h"
 
 namespace {
 
+using testing_support::LoneSurrogateName;
+using testing_support::MakeNamedFile;
+using testing_support::RecordNames;
 using testing_support::TempFolder;
+using testing_support::WindowsName;
 
 void MakeFile(const std::string& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
   const HANDLE file =
@@ -76,17 +81,26 @@ TEST(FileSearchWin32Test, OutputFolderSearchAndCreation) {
   EXPECT_TRUE(std::filesystem::is_directory("NewFile"));
 }
 
-TEST(FileSearchWin32Test, CodePage932NamesByteForByte) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs a system whose ANSI code page is 932";
+// Every name is found under its own spelling, as WTF-8, whatever the system's
+// code page: café.sgf beside cafe.sgf is two files, not cafe.sgf twice.
+TEST(FileSearchWin32Test, UnicodeNamesUnderTheirOwnSpelling) {
   TempFolder folder;
-  // "表.sgf" and "ソ.sgf": second bytes 0x5C and 0x5C; "棋譜.sgf" an ordinary one.
-  const std::string names[] = {"\x95\x5c.sgf", "\x83\x5c.sgf", "\x8a\xfb\x95\x88.sgf"};
-  ASSERT_TRUE(CreateDirectoryA("\x95\x5c", nullptr));
-  for (const auto& name : names) MakeFile(name);
-  MakeFile("\x95\x5c\\inner.sgf");
-  EXPECT_EQ(Search("*.sgf", faDirectory),
-            (std::set<std::string>(std::begin(names), std::end(names))));
-  EXPECT_EQ(Search("\x95\x5c\\*.sgf", faDirectory), (std::set<std::string>{"inner.sgf"}));
+  std::set<std::string> expected;
+  for (const auto& name : RecordNames()) {
+    ASSERT_TRUE(MakeNamedFile(name.units)) << name.bytes;
+    expected.insert(name.bytes);
+  }
+  ASSERT_TRUE(CreateDirectoryW(L"\u8868", nullptr));  // 表: its second byte in code page 932 is "\"
+  ASSERT_TRUE(MakeNamedFile(L"\u8868\\inner.sgf"));
+  EXPECT_EQ(Search("*.sgf", 0), expected);
+  EXPECT_EQ(Search("\xe8\xa1\xa8\\*.sgf", 0), (std::set<std::string>{"inner.sgf"}));
+}
+
+TEST(FileSearchWin32Test, LoneSurrogateSurvives) {
+  TempFolder folder;
+  const WindowsName name = LoneSurrogateName();
+  if (!MakeNamedFile(name.units)) GTEST_SKIP() << "this file system refuses lone surrogates";
+  EXPECT_EQ(Search("*.sgf", 0), (std::set<std::string>{name.bytes}));
 }
 
 }  // namespace

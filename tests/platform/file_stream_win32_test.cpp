@@ -1,9 +1,10 @@
 // File streams on Windows: the sharing rules towards other openers, the save
-// through a temporary file, and paths in the ANSI code page.
+// through a temporary file, and names and paths beyond any code page or length.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,11 +12,17 @@
 #include "platform/FileStream.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
+#include "support/WindowsNames.h"
 
 namespace {
 
+using testing_support::LoneSurrogateName;
+using testing_support::MakeNamedFile;
 using testing_support::ReadFile;
+using testing_support::ReadNamedFile;
+using testing_support::RecordNames;
 using testing_support::TempFolder;
+using testing_support::WindowsName;
 using testing_support::WriteFile;
 
 class OpenFile {
@@ -135,16 +142,54 @@ TEST(FileStreamWin32Test, CreateRefusals) {
   SetFileAttributesA("NewFile\\ro.sgf", FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(FileStreamWin32Test, NamesWithABackslashAsSecondByte) {
-  if (GetACP() != 932) GTEST_SKIP() << "needs a system whose ANSI code page is 932";
+// Each record name is read and saved under its own spelling, whatever the
+// system's code page, and the save's temporary file takes no room of its own
+// in the name.
+TEST(FileStreamWin32Test, UnicodeNamesReadAndSaved) {
   TempFolder folder;
-  CreateDirectoryA("NewFile", nullptr);
-  const std::string name = "\x95\x5c.sgf";  // "表.sgf"
-  Save(name, "in");
-  EXPECT_BYTES(ReadFileBytes(name, 100), "in");
-  Save(".\\NewFile\\" + name, "out");
-  EXPECT_BYTES(ReadFileBytes(".\\NewFile\\" + name, 100), "out");
-  EXPECT_EQ(EntriesIn("NewFile"), 1u);
+  CreateDirectoryW(L"NewFile", nullptr);
+  auto names = RecordNames();
+  const WindowsName lone = LoneSurrogateName();
+  if (MakeNamedFile(lone.units, "in " + lone.bytes)) names.push_back(lone);
+  for (const auto& name : names) {
+    if (name.bytes == lone.bytes) continue;  // made above
+    ASSERT_TRUE(MakeNamedFile(name.units, "in " + name.bytes));
+  }
+  for (const auto& name : names) {
+    EXPECT_BYTES(ReadFileBytes(name.bytes, 1000), "in " + name.bytes);
+    Save(".\\NewFile\\" + name.bytes, "out " + name.bytes);
+    EXPECT_BYTES(ReadNamedFile(L"NewFile\\" + name.units), "out " + name.bytes);
+  }
+  EXPECT_EQ(EntriesIn("NewFile"), names.size());
+}
+
+// Paths longer than MAX_PATH, and an output path just within it whose
+// temporary file would not be: both are read and saved.
+TEST(FileStreamWin32Test, LongPaths) {
+  TempFolder folder;
+  const std::size_t here = std::filesystem::current_path().wstring().size();
+  ASSERT_LT(here, 200u);
+  wchar_t letter = L'a';
+  for (const std::size_t total : {MAX_PATH - 1, 2 * MAX_PATH + 7}) {
+    // Folders of at most 100 units, then a name, to `total` units in all.
+    std::wstring path = std::filesystem::current_path().wstring();
+    std::string relative = ".";
+    while (path.size() + 1 + 10 + 1 < total) {
+      const std::size_t room = total - path.size() - 1 - 10 - 1;
+      const std::wstring part(std::min<std::size_t>(room, 100), letter++);
+      path += L"\\" + part;
+      relative += "\\" + std::string(part.begin(), part.end());
+      ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr));
+    }
+    const std::size_t name_length = total - path.size() - 1;
+    const std::string name = std::string(name_length - 4, 'n') + ".sgf";
+    const std::string target = relative + "\\" + name;
+    ASSERT_EQ(path.size() + 1 + name.size(), total);
+    Save(target, "long");
+    EXPECT_BYTES(ReadFileBytes(target, 100), "long");
+    Save(target, "longer");  // over an existing file
+    EXPECT_BYTES(ReadFileBytes(target, 100), "longer");
+  }
 }
 
 }  // namespace

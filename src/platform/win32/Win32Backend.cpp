@@ -9,6 +9,7 @@
 
 #include "conversion/Exception.h"
 #include "platform/Application.h"
+#include "platform/WideStrings.h"
 #include "platform/win32/Win32Gdi.h"
 
 namespace {
@@ -48,7 +49,7 @@ namespace {
 using Window = Win32Backend::Window;
 
 TControl* ControlOf(HWND handle) {
-  return reinterpret_cast<TControl*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+  return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 // The font a control shows its text in: its own, or its form's.
@@ -58,7 +59,7 @@ const TFont& ShownFont(const TControl& control) {
 }
 
 HCURSOR CursorFor(TCursor cursor) {
-  return LoadCursorA(nullptr, cursor == crHourGlass ? IDC_WAIT : IDC_ARROW);
+  return LoadCursorW(nullptr, cursor == crHourGlass ? IDC_WAIT : IDC_ARROW);
 }
 
 void Click(Window& window, TButton& button) {
@@ -77,12 +78,12 @@ void Click(Window& window, TButton& button) {
 
 LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* created = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
-  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
   if (window == nullptr || window->form == nullptr) {
-    return DefWindowProcA(handle, message, wparam, lparam);
+    return DefWindowProcW(handle, message, wparam, lparam);
   }
 
   switch (message) {
@@ -131,7 +132,7 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lpara
     default:
       break;
   }
-  return DefWindowProcA(handle, message, wparam, lparam);
+  return DefWindowProcW(handle, message, wparam, lparam);
 }
 
 SIZE TextSize(HWND handle, HFONT font, const std::string& text) {
@@ -139,8 +140,8 @@ SIZE TextSize(HWND handle, HFONT font, const std::string& text) {
   const HGDIOBJ previous = SelectObject(dc, font);
   RECT bounds{0, 0, 0, 0};
   // An empty label keeps the height of a line, as a blank gives it.
-  const std::string measured = text.empty() ? " " : text;
-  DrawTextA(dc, measured.c_str(), static_cast<int>(measured.size()), &bounds,
+  const std::wstring measured = text.empty() ? L" " : WideFromCp932(text);
+  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &bounds,
             DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
   SelectObject(dc, previous);
   ReleaseDC(handle, dc);
@@ -163,12 +164,14 @@ HFONT FontFor(Window& window, TControl& control) {
   return handle;
 }
 
+// Sets a window's text, given as code page 932 bytes, when it differs from
+// the text shown.
 void SetText(HWND handle, const std::string& text) {
-  const int length = GetWindowTextLengthA(handle);
-  std::string shown(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(handle, shown.data(), length + 1);
-  shown.resize(static_cast<std::size_t>(length));
-  if (shown != text) SetWindowTextA(handle, text.c_str());
+  const std::wstring wide = WideFromCp932(text);
+  const int length = GetWindowTextLengthW(handle);
+  std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+  shown.resize(static_cast<std::size_t>(GetWindowTextW(handle, shown.data(), length + 1)));
+  if (shown != wide) SetWindowTextW(handle, wide.c_str());
 }
 
 void ApplyForm(Window& window, TForm& form) {
@@ -194,8 +197,8 @@ void ApplyForm(Window& window, TForm& form) {
 void ApplyControl(Window& window, TControl& control) {
   const auto handle = static_cast<HWND>(control.Peer());
   const HFONT font = FontFor(window, control);
-  if (reinterpret_cast<HFONT>(SendMessageA(handle, WM_GETFONT, 0, 0)) != font) {
-    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)) != font) {
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   // The memo's caption is not its text: the text stays in the stand-in.
   if (control.ControlKind() != TControl::Kind::Memo) SetText(handle, control.Caption());
@@ -214,7 +217,7 @@ void ApplyControl(Window& window, TControl& control) {
 }
 
 struct ChildClass {
-  const char* name;
+  const wchar_t* name;
   DWORD style;
   DWORD extended_style;
 };
@@ -222,15 +225,15 @@ struct ChildClass {
 ChildClass ClassFor(TControl::Kind kind) {
   switch (kind) {
     case TControl::Kind::Button:
-      return {"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+      return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
     case TControl::Kind::Memo:
-      return {"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+      return {L"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
               WS_EX_CLIENTEDGE};
     case TControl::Kind::Label:
     case TControl::Kind::Form:
       break;
   }
-  return {"STATIC", SS_LEFTNOWORDWRAP, 0};
+  return {L"STATIC", SS_LEFTNOWORDWRAP, 0};
 }
 
 }  // namespace
@@ -249,15 +252,15 @@ Win32Backend::Window* Win32Backend::WindowOf(const TForm& form) const {
 void Win32Backend::FormCreated(TForm& form) {
   const auto instance = static_cast<HINSTANCE>(instance_);
   // One window class a form class, named as the framework names it.
-  const std::string class_name = "T" + form.Name();
-  WNDCLASSEXA window_class{};
+  const std::wstring class_name = L"T" + WideFromCp932(form.Name());
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = FormProc;
   window_class.hInstance = instance;
-  window_class.hIcon = LoadIconA(instance, "MAINICON");
-  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hIcon = LoadIconW(instance, L"MAINICON");
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.lpszClassName = class_name.c_str();
-  RegisterClassExA(&window_class);  // fails harmlessly when registered before
+  RegisterClassExW(&window_class);  // fails harmlessly when registered before
 
   auto window = std::make_unique<Window>();
   window->form = &form;
@@ -268,7 +271,7 @@ void Win32Backend::FormCreated(TForm& form) {
   window->bounds = RECT{form.Left(), form.Top(), form.Width(), form.Height()};
 
   const HWND handle =
-      CreateWindowExA(0, class_name.c_str(), form.Caption().c_str(),
+      CreateWindowExW(0, class_name.c_str(), WideFromCp932(form.Caption()).c_str(),
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(), form.Width(),
                       form.Height(), nullptr, nullptr, instance, window.get());
   if (handle == nullptr) {
@@ -280,14 +283,14 @@ void Win32Backend::FormCreated(TForm& form) {
   int id = 1;
   for (TControl* control : form.Controls()) {
     const ChildClass child = ClassFor(control->ControlKind());
-    const HWND child_handle = CreateWindowExA(
-        child.extended_style, child.name, "", WS_CHILD | child.style, control->Left(),
+    const HWND child_handle = CreateWindowExW(
+        child.extended_style, child.name, L"", WS_CHILD | child.style, control->Left(),
         control->Top(), control->Width(), control->Height(), handle,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     if (child_handle == nullptr) {
       throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
     }
-    SetWindowLongPtrA(child_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    SetWindowLongPtrW(child_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     control->SetPeer(child_handle);
     ApplyControl(*window, *control);
   }
@@ -321,7 +324,10 @@ void Win32Backend::UpdateWindow(TForm& form) {
 void Win32Backend::CursorChanged(TCursor cursor) { SetCursor(CursorFor(cursor)); }
 
 void Win32Backend::ShowErrorBox(const ErrorBox& box) {
-  MessageBoxA(GetActiveWindow(), box.Text.c_str(), box.Title.c_str(), MB_ICONERROR | MB_OK);
+  // The text for display holds the message in UTF-8 and a file name in WTF-8,
+  // which gives the name back exactly as the file system spells it.
+  MessageBoxW(GetActiveWindow(), WideFromWtf8(box.DisplayText).c_str(),
+              WideFromCp932(box.Title).c_str(), MB_ICONERROR | MB_OK);
 }
 
 void Win32Backend::Run(TForm& main_form) {
@@ -338,13 +344,13 @@ void Win32Backend::Run(TForm& main_form) {
   ::UpdateWindow(window->handle);
 
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   if (window->error) std::rethrow_exception(std::exchange(window->error, nullptr));
 }
 
 void Win32Backend::CloseForm(TForm& form) {
-  if (const auto handle = static_cast<HWND>(form.Peer())) PostMessageA(handle, WM_CLOSE, 0, 0);
+  if (const auto handle = static_cast<HWND>(form.Peer())) PostMessageW(handle, WM_CLOSE, 0, 0);
 }

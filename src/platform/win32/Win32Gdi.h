@@ -5,7 +5,7 @@
 
 #include "platform/Controls.h"
 
-// A font by its family (code page 932 bytes, as the ANSI function takes them),
+// A font by its family (code page 932 bytes, asked for by its Unicode name),
 // its character set, weight and height. The height is passed as the form
 // stores it: negative, so that GDI takes it as the character height without
 // internal leading. The caller deletes the font.

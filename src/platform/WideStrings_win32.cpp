@@ -1,0 +1,56 @@
+#include <windows.h>
+
+#include "platform/WideStrings.h"
+#include "platform/Wtf8.h"
+
+std::wstring WideFromCp932(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(932, 0, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(932, 0, bytes.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Cp932FromWide(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  BOOL missing = FALSE;
+  const int length =
+      WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", &missing);
+  if (length <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length, "?",
+                      &missing);
+  return bytes;
+}
+
+// wchar_t is a UTF-16 code unit on Windows; the strings are copied unit by
+// unit rather than reinterpreted, names and texts being short.
+std::wstring WideFromWtf8(std::string_view bytes) {
+  const std::u16string units = Utf16FromWtf8(bytes);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Wtf8FromWide(std::wstring_view wide) {
+  return Wtf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
+std::wstring SystemPath(std::string_view path) {
+  const std::wstring wide = WideFromWtf8(path);
+  constexpr std::wstring_view kExtended = L"\\\\?\\";
+  if (wide.empty() || wide.starts_with(kExtended)) return wide;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.starts_with(L"\\\\")) {
+    // "\\.\" device paths stay; a share "\\server\share\..." is "\\?\UNC\...".
+    if (full.size() > 2 && (full[2] == L'.' || full[2] == L'?')) return full;
+    return std::wstring(kExtended) + L"UNC\\" + full.substr(2);
+  }
+  return std::wstring(kExtended) + full;
+}
