@@ -4,7 +4,9 @@
 # an X server of its own: start it in a folder of records, click its button,
 # compare every output file byte for byte with the Linux build's, click
 # "Close" and see the program end; and an error that shows the error box.
-# Wine runs in a fresh prefix with a Japanese locale (ANSI code page 932).
+# One Wine prefix serves the whole run. The program and the tests that touch
+# names and texts run under three ANSI code pages: 932 (Japanese), 1252
+# (Western European) and 65001 (UTF-8), with one table of record names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -28,23 +30,36 @@ echo "== Windows build under Wine"
 wine_session_start "$work"
 
 # --- Unit tests, cross-built as console programs -----------------------------
+# Every test under code page 932; those that touch names and texts again under
+# 1252 and 65001.
 mkdir -p "$work/unit"
 programs=0
 cases=0
-while IFS= read -r test_exe; do
+run_unit() {
+  local test_exe=$1 name log passed
   name=$(basename "$test_exe" .exe)
-  log=$work/unit/$name.log
+  log=$work/unit/$name-$wine_cp.log
   programs=$((programs + 1))
-  if (cd "$work/unit" && wine_run "$test_exe" >"$log" 2>&1); then
+  if (cd "$work/unit" && VANTREL_EXPECTED_CODE_PAGE=$wine_cp wine_run "$test_exe" >"$log" 2>&1); then
     passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
     cases=$((cases + ${passed:-0}))
-    echo "  $name: ${passed:-?} passed"
+    echo "  $name (code page $wine_cp): ${passed:-?} passed"
   else
-    fail "$name"
+    fail "$name (code page $wine_cp)"
     tail -n 30 "$log" >&2
   fi
+}
+while IFS= read -r test_exe; do
+  run_unit "$test_exe"
 done < <(find "$root/build/windows/tests" -name '*_test.exe' | sort)
-echo "  unit tests under Wine: $programs programs, $cases cases passed"
+for cp in 1252 65001; do
+  wine_code_page "$cp"
+  for name in file_search_win32_test file_stream_win32_test startup_test window_texts_test; do
+    run_unit "$(find "$root/build/windows/tests" -name "$name.exe")"
+  done
+done
+wine_code_page 932
+echo "  unit tests under Wine: $programs runs, $cases cases passed"
 
 # --- End to end: the same records through the Linux and the Windows builds ---
 # The Linux build's headless runner gives the reference bytes.
@@ -70,48 +85,64 @@ if [ -d "$corpus" ]; then
     if "$runner" "$probe" >/dev/null 2>&1; then cp "$file" "$records/${relative//\//-}"; fi
   done < <(find "$corpus" -type f -iname '*.sgf' | sort | head -n 450)
 fi
-# Line breaks of every kind, a lead byte before a line feed, Japanese names
-# (one whose code page 932 spelling ends in a backslash byte: 表), a name in
+# Line breaks of every kind, a lead byte before a line feed, a name in
 # capitals, and what the search passes over.
 printf '(;GM[1]\n;B[pd]\r;W[dd](;B[dp])\r\n;B[pp]C[\x82\n\x95\x5c])' >"$records/breaks.sgf"
-printf '(;GM[1];B[aa];W[bb](;B[cc])(;B[dd];W[ee])' >"$records/$(printf '\xe6\xa3\x8b\xe8\xad\x9c').sgf"
-printf '(;GM[1];B[aa](;W[bb]);W[cc])' >"$records/$(printf '\xe8\xa1\xa8').sgf"
 printf '(;GM[1];B[aa](;W[bb]);W[cc])' >"$records/CAPITALS.SGF"
 printf 'not a record' >"$records/.hidden.sgf"
 printf 'not a record' >"$records/notes.txt"
 mkdir "$records/folder.sgf"
+# The table of names: each record holds its own name, so that one converted
+# under another's name shows. café beside cafe (Windows spells both "cafe" in
+# a code page without é); 表 and ソ end in "\" and ポ in "|" in code page 932;
+# half-width katakana; the longest kanji name a Linux file system takes (83
+# kanji: 253 bytes of UTF-8). A name with a lone surrogate is not here: Wine
+# refuses one (the unit tests take it where the system allows).
+long_name=$(printf '\xe6\xa3\x8b%.0s' $(seq 83))
+for name in plain cafe café Ωmega 棋譜 表 ソ ポ ｷﾌﾞ "$long_name"; do
+  printf '(;GM[1]C[%s];B[aa](;W[bb])(;W[cc];B[dd]);W[ee])' "$name" >"$records/$name.sgf"
+done
 
 cp -a "$records" "$work/linux"
-cp -a "$records" "$work/windows"
 "$runner" "$work/linux" >"$work/linux.log"
 expected=$(find "$work/linux/NewFile" -type f | wc -l)
+title=' 「Vantrel」形式の棋譜データ を SGFファイル に変換'
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 
-wine_start "$work/windows" "$exe"
-if ! wine_main_window; then
-  fail "the window did not show"
-else
-  click "$button_x" "$button_y"
-  wait_for_outputs "$work/windows/NewFile" "$expected" 30 || true # the comparison tells
-  sleep 0.5
-  if diff -r "$work/linux/NewFile" "$work/windows/NewFile" >"$work/diff.log" 2>&1; then
-    echo "  $expected output files, byte for byte the Linux build's"
-  else
-    fail "the Windows output differs from the Linux output"
-    head -n 20 "$work/diff.log" >&2
+for cp in 932 1252 65001; do
+  wine_code_page "$cp"
+  folder=$work/windows-$cp
+  cp -a "$records" "$folder"
+  wine_start "$folder" "$exe"
+  if ! wine_main_window; then
+    fail "code page $cp: the window did not show"
+    continue
   fi
-  diff -r -x NewFile "$records" "$work/windows" >/dev/null || fail "record files were changed"
+  shown=$(xdotool getwindowname "$wine_window")
+  [ "$shown" = "$title" ] || fail "code page $cp: the title reads \"$shown\""
+  click "$button_x" "$button_y"
+  wait_for_outputs "$folder/NewFile" "$expected" 30 || true # the comparison tells
+  sleep 0.5
+  if diff -r "$work/linux/NewFile" "$folder/NewFile" >"$work/diff-$cp.log" 2>&1; then
+    echo "  code page $cp: $expected output files, byte for byte the Linux build's, under their own names"
+  else
+    fail "code page $cp: the Windows output differs from the Linux output"
+    head -n 20 "$work/diff-$cp.log" >&2
+  fi
+  diff -r -x NewFile "$records" "$folder" >/dev/null || fail "code page $cp: record files were changed"
   click "$button_x" "$button_y" # now "Close"
   if wait_for_exit "$wine_pid"; then
-    echo "  \"Close\" ended the program"
+    echo "  code page $cp: \"Close\" ended the program"
   else
-    fail "the program did not end on \"Close\""
+    fail "code page $cp: the program did not end on \"Close\""
     kill "$wine_pid" 2>/dev/null || true
   fi
-fi
+done
 
 # --- An error: a plain file named NewFile, so no output can be created ------
+# Under code page 1252, where the Japanese texts once came out as mojibake.
+wine_code_page 1252
 mkdir -p "$work/error"
 cp samples/short.sgf "$work/error/"
 printf 'in the way' >"$work/error/NewFile"

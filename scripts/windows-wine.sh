@@ -1,9 +1,16 @@
 # Sourced by the Windows test and screenshot scripts: a Wine session of their
 # own in a fresh folder, torn down again by wine_session_stop.
 #
-#   wine_session_start FOLDER   a new Wine prefix in FOLDER/prefix, a Japanese
-#                               locale (ANSI code page 932) generated into
+#   wine_session_start FOLDER   a new Wine prefix in FOLDER/prefix, the
+#                               Japanese and US English locales generated into
 #                               FOLDER/locale, and an X server (Xvfb) for it
+#   wine_code_page CP           the ANSI code page of the programs started from
+#                               now on: 932 (Japanese locale, the default), 1252
+#                               (US English locale) or 65001 (the US English
+#                               locale and a manifest asking for UTF-8)
+#   wine_exe EXE                the path to start EXE by under that code page:
+#                               EXE itself, or for 65001 a copy beside its
+#                               manifest (made once a session)
 #   wine_start FOLDER EXE       starts EXE in FOLDER in the background; its pid
 #                               in $wine_pid
 #   wine_main_window            waits for the main window of the program
@@ -23,13 +30,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 wine_session_start() {
   wine_folder=$1
   mkdir -p "$wine_folder/locale"
-  # The ANSI code page follows the locale: ja_JP gives 932.
-  localedef -i ja_JP -f UTF-8 "$wine_folder/locale/ja_JP.UTF-8" >"$wine_folder/localedef.log" 2>&1 ||
-    [ -f "$wine_folder/locale/ja_JP.UTF-8/LC_CTYPE" ] || {
-    echo "wine: localedef failed, see $wine_folder/localedef.log" >&2
-    return 1
-  }
+  # The ANSI code page follows each program's locale: ja_JP gives 932, en_US
+  # 1252. One prefix serves every code page.
+  local locale
+  for locale in ja_JP en_US; do
+    localedef -i "$locale" -f UTF-8 "$wine_folder/locale/$locale.UTF-8" \
+      >>"$wine_folder/localedef.log" 2>&1 ||
+      [ -f "$wine_folder/locale/$locale.UTF-8/LC_CTYPE" ] || {
+      echo "wine: localedef failed, see $wine_folder/localedef.log" >&2
+      return 1
+    }
+  done
   export LOCPATH=$wine_folder/locale
+  wine_code_page 932
   export WINEPREFIX=$wine_folder/prefix
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no question about Mono or Gecko
@@ -80,17 +93,61 @@ EOF
   LC_ALL=ja_JP.UTF-8 wine regedit "$reg" </dev/null >>"$wine_log" 2>&1
 }
 
+wine_code_page() {
+  wine_cp=$1
+  case $wine_cp in
+    932) wine_locale=ja_JP.UTF-8 ;;
+    1252 | 65001) wine_locale=en_US.UTF-8 ;;
+    *)
+      echo "wine: no arrangement for code page $wine_cp" >&2
+      return 1
+      ;;
+  esac
+}
+
+wine_exe() {
+  local exe=$1
+  if [ "$wine_cp" != 65001 ]; then
+    echo "$exe"
+    return
+  fi
+  # Windows' "Use Unicode UTF-8 for worldwide language support" for one
+  # program: a manifest beside it asks for the active code page UTF-8.
+  local copy
+  copy=$wine_folder/cp65001/$(basename "$exe")
+  if [ ! -f "$copy" ]; then
+    mkdir -p "$wine_folder/cp65001"
+    cp "$exe" "$copy"
+    cat >"$copy.manifest" <<'EOF'
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+  <application xmlns="urn:schemas-microsoft-com:asm.v3">
+    <windowsSettings>
+      <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+    </windowsSettings>
+  </application>
+</assembly>
+EOF
+  fi
+  echo "$copy"
+}
+
 wine_run() {
-  LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null
+  local exe
+  exe=$(wine_exe "$1")
+  shift
+  LC_ALL=$wine_locale wine "$exe" "$@" </dev/null
 }
 
 wine_start() {
-  local folder=$1 exe=$2
-  (cd "$folder" && LC_ALL=ja_JP.UTF-8 exec wine "$exe" </dev/null >>"$wine_log" 2>&1) &
+  local folder=$1 exe
+  exe=$(wine_exe "$2")
+  (cd "$folder" && LC_ALL=$wine_locale exec wine "$exe" </dev/null >>"$wine_log" 2>&1) &
   wine_pid=$!
 }
 
-# Waits up to a minute for the main window to show, then sets X, Y, WIDTH and
+# Waits up to a minute for the main window to show, then sets wine_window to
+# its X window, X, Y, WIDTH and
 # HEIGHT to its geometry (Wine draws the frame inside the window: the client
 # area begins 4 pixels in and 23 down), button_x and button_y to the middle of
 # Button1 (left 100, top 200, 250 x 40 in the client area), and close_x and
@@ -99,6 +156,7 @@ wine_main_window() {
   local window
   window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1) || return 1
   [ -n "$window" ] || return 1
+  wine_window=$window
   sleep 0.5 # first paint
   eval "$(xdotool getwindowgeometry --shell "$window")"
   button_x=$((X + 4 + 100 + 125))

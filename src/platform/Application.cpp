@@ -17,14 +17,28 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize(std::string_view program_path) {
-  std::string_view name = program_path;
-  const std::size_t slash = name.find_last_of("/\\");
-  if (slash != std::string_view::npos) name = name.substr(slash + 1);
-  name = name.substr(0, name.find('.'));
+  // Characters, not bytes: the second byte of a code page 932 character may
+  // be a backslash ("表" is 0x95 0x5C) or an ASCII capital ("ア" is 0x83 0x41),
+  // and is neither a separator nor a letter.
+  std::size_t name_at = 0;
+  for (std::size_t i = 0; i < program_path.size(); ++i) {
+    const char byte = program_path[i];
+    if (IsLeadByte(static_cast<unsigned char>(byte))) {
+      ++i;
+    } else if (byte == '/' || byte == '\\') {
+      name_at = i + 1;
+    }
+  }
+  std::string_view name = program_path.substr(name_at);
+  name = name.substr(0, name.find('.'));  // "." is never a second byte
   std::string title(name);
-  for (std::size_t i = 1; i < title.size(); ++i) {
+  for (std::size_t i = 0; i < title.size(); ++i) {
     const auto byte = static_cast<unsigned char>(title[i]);
-    if (byte < 0x80) title[i] = static_cast<char>(std::tolower(byte));
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (i > 0 && byte < 0x80) {
+      title[i] = static_cast<char>(std::tolower(byte));
+    }
   }
   title_ = std::move(title);
 }

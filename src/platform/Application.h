@@ -16,8 +16,8 @@ class TApplication : public TObject {
   TApplication();
   ~TApplication() override;
 
-  // Takes the title from the program file's name: up to its first full stop,
-  // every character after the first in lower case.
+  // Takes the title from the program file's name (code page 932 bytes): up to
+  // its first full stop, every character after the first in lower case.
   void Initialize(std::string_view program_path = {});
 
   // Creates a form; the first one created becomes the main form.

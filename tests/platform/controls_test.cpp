@@ -89,6 +89,10 @@ TEST_F(ControlsTest, TitleFromProgramFileName) {
       {"C:\\Tools\\VANTREL2SGF.EXE", "Vantrel2sgf"},
       {"Project1.exe", "Project1"},
       {"a.b.c", "a"},
+      // Code page 932: アプリ's second bytes 0x41 ("A") and 0x8A stay.
+      {"\x83\x41\x83\x76\x83\x8aX.EXE", "\x83\x41\x83\x76\x83\x8ax"},
+      // 表 (0x95 0x5C) in a folder's name and in the program's.
+      {"C:\\\x95\x5c\\\x8a\xfb\x95\x88\x95\x5c.exe", "\x8a\xfb\x95\x88\x95\x5c"},
   };
   for (const auto& [path, title] : cases) {
     Application->Initialize(path);
