@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the Windows program under Wine:
-# docs/windows-ready.png on the bundled samples as it opens, and
-# docs/windows-done.png after its button was clicked. Wine runs in a fresh
-# prefix with a Japanese locale on a virtual X display of its own and draws the
-# window's frame itself; xdotool clicks. "Close" then ends the program.
+# Takes the README's pictures of the Windows program under Wine, on a system
+# whose ANSI code page is 1252 (Western European), as most of our users have:
+# docs/windows-ready.png on the bundled samples as it opens,
+# docs/windows-done.png after its button was clicked, and
+# docs/windows-error.png with the error box that a record held open by another
+# program brings up. Wine runs in a fresh prefix on a virtual X display of its
+# own and draws the window's frame itself; xdotool clicks. "Close" then ends
+# the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,6 +19,7 @@ work=$(mktemp -d /tmp/vantrel-wine-shot.XXXXXX)
 source scripts/windows-wine.sh
 trap wine_session_stop EXIT
 wine_session_start "$work"
+wine_code_page 1252
 
 samples=$work/samples
 mkdir "$samples"
@@ -45,3 +49,23 @@ if ! wait_for_exit "$wine_pid"; then
   exit 1
 fi
 echo "windows-screenshot: converted $(ls "$samples/NewFile" | wc -l) of $count records; Close ended the program"
+
+# The error box: a record that cannot be opened, named in Japanese. A Windows
+# program of the test set holds the file open, sharing it with nobody.
+errors=$work/errors
+mkdir "$errors"
+cp samples/short.sgf "$errors/棋譜.sgf"
+holder=$root/build/windows/tests/win32/hold_file.exe
+(cd "$errors" && LC_ALL=$wine_locale exec wine "$holder" '棋譜.sgf' </dev/null >>"$wine_log" 2>&1) &
+holder_pid=$!
+sleep 2  # held before the window starts
+wine_start "$errors" "$exe"
+wine_main_window
+xdotool mousemove "$button_x" "$button_y" click 1
+timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' >/dev/null
+sleep 0.5
+xdotool mousemove 1000 740
+echo "windows-screenshot: docs/windows-error.png"
+import -window root -crop "$((WIDTH + 80))x$((HEIGHT + 60))+${X}+${Y}" +repage "$root/docs/windows-error.png"
+xdotool key Return
+kill "$wine_pid" "$holder_pid" 2>/dev/null || true

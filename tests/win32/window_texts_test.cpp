@@ -99,7 +99,8 @@ TEST_F(WindowTextsTest, TitleLabelsButtonAndFont) {
   TForm1& form = Start("vantrel2sgf.exe");
   EXPECT_EQ(TextOf(WindowOf(form)),
             L" \u300cVantrel\u300d\u5f62\u5f0f\u306e\u68cb\u8b5c\u30c7\u30fc\u30bf \u3092 "
-            L"SGF\u30d5\u30a1\u30a4\u30eb \u306b\u5909\u63db");  // 「Vantrel」形式の棋譜データ を SGFファイル に変換
+            L"SGF\u30d5\u30a1\u30a4\u30eb \u306b\u5909\u63db");  // 「Vantrel」形式の棋譜データ を
+                                                                 // SGFファイル に変換
   EXPECT_EQ(TextOf(WindowOf(*form.Label1)), L"SGF File Count : 1");
   EXPECT_EQ(TextOf(WindowOf(*form.Button1)), L"Make  New  File");
   // The memo shows in the form's font, asked for by its Unicode name.
@@ -112,8 +113,8 @@ TEST_F(WindowTextsTest, TitleLabelsButtonAndFont) {
 TEST_F(WindowTextsTest, ErrorBoxNamesTheRecord) {
   ASSERT_TRUE(MakeNamedFile(L"\u68cb\u8b5c.sgf", "(;GM[1])"));
   const HANDLE holder =
-      CreateFileW(testing_support::LongForm(L"\u68cb\u8b5c.sgf").c_str(), GENERIC_READ, 0,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(testing_support::LongForm(L"\u68cb\u8b5c.sgf").c_str(), GENERIC_READ, 0, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   TForm1& form = Start("\x8a\xfb\x95\x88\x95\x5c.exe");  // 棋譜表.exe: 表 ends in 0x5C
 
