@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/RunMainWindow.h"
-#include "platform/WideStrings.h"
+#include "platform/CodePage.h"
 #include "platform/win32/Win32Backend.h"
 
 // Last: its macros must not reach the program's own headers.

@@ -28,35 +28,11 @@ bool IsValidUtf8(std::string_view bytes) {
       ++at;
       continue;
     }
-    // The length a lead byte announces, and the range its second byte must be
-    // in; the narrower ranges after E0, ED, F0 and F4 are what rule out
-    // overlong forms, surrogates and code points above U+10FFFF.
-    std::ptrdiff_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead == 0xE0) {
-      length = 3;
-      low = 0xA0;
-    } else if (lead == 0xED) {
-      length = 3;
-      high = 0x9F;
-    } else if (lead >= 0xE1 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead == 0xF0) {
-      length = 4;
-      low = 0x90;
-    } else if (lead == 0xF4) {
-      length = 4;
-      high = 0x8F;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-      length = 4;
-    } else {
-      return false;  // a continuation byte on its own, C0, C1, F5..FF
-    }
+    const Utf8Lead sequence = Utf8LeadOf(lead);
+    const std::ptrdiff_t length = sequence.length;
+    if (length == 0) return false;
     if (end - at < length) return false;
-    if (at[1] < low || at[1] > high) return false;
+    if (at[1] < sequence.low || at[1] > sequence.high) return false;
     for (std::ptrdiff_t k = 2; k < length; ++k) {
       if ((at[k] & 0xC0) != 0x80) return false;
     }

@@ -20,3 +20,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // names are held as WTF-8, the name is returned as it is: the error box turns
 // the text into UTF-16, in which the name is the file system's own again.
 std::string FileNameForDisplay(std::string_view name);
+
+#ifdef _WIN32
+// Windows only, for the wide ("W") functions: code page 932 bytes as UTF-16
+// and back, whatever the system's code page. A character code page 932 lacks
+// becomes "?".
+std::wstring WideFromCp932(std::string_view bytes);
+std::string Cp932FromWide(std::wstring_view wide);
+#endif

@@ -74,7 +74,15 @@ std::string Cp932ToUtf8(std::string_view bytes) { return ToUtf8(kShiftJis, bytes
 std::string Utf8ToCp932(std::string_view utf8) {
   bool ok = false;
   // Invalid UTF-8 turns into U+FFFD here, which code page 932 lacks: "?".
-  const std::wstring wide = ToWide(CP_UTF8, utf8, 0, ok);
+  return Cp932FromWide(ToWide(CP_UTF8, utf8, 0, ok));
+}
+
+std::wstring WideFromCp932(std::string_view bytes) {
+  bool ok = false;
+  return ToWide(kShiftJis, bytes, 0, ok);
+}
+
+std::string Cp932FromWide(std::wstring_view wide) {
   return FromWide(kShiftJis, wide, WC_NO_BEST_FIT_CHARS, "?");
 }
 

@@ -1,16 +1,12 @@
-// Texts and paths as the wide ("W") functions of Windows take them. The
-// program keeps its texts as code page 932 bytes and file names as WTF-8
-// (see Wtf8.h); these turn them into UTF-16 only at the call, so that nothing
-// depends on the system's ANSI code page.
+// Names and paths as the wide ("W") functions of Windows take them. The
+// program keeps file names as WTF-8 (see Wtf8.h); these turn them into UTF-16
+// only at the call, so that nothing depends on the system's ANSI code page.
+// Texts (code page 932 bytes) go the same way through CodePage.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Code page 932 bytes as UTF-16, whatever the system's code page.
-std::wstring WideFromCp932(std::string_view bytes);
-// UTF-16 as code page 932 bytes; a character code page 932 lacks becomes "?".
-std::string Cp932FromWide(std::wstring_view wide);
 // A name or text held as WTF-8 (or UTF-8) as UTF-16, and back.
 std::wstring WideFromWtf8(std::string_view bytes);
 std::string Wtf8FromWide(std::wstring_view wide);

@@ -3,29 +3,6 @@
 #include "platform/WideStrings.h"
 #include "platform/Wtf8.h"
 
-std::wstring WideFromCp932(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(932, 0, bytes.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(932, 0, bytes.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Cp932FromWide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  BOOL missing = FALSE;
-  const int length =
-      WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", &missing);
-  if (length <= 0) return {};
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length, "?",
-                      &missing);
-  return bytes;
-}
-
 // wchar_t is a UTF-16 code unit on Windows; the strings are copied unit by
 // unit rather than reinterpreted, names and texts being short.
 std::wstring WideFromWtf8(std::string_view bytes) {

@@ -1,5 +1,7 @@
 #include "platform/Wtf8.h"
 
+#include "conversion/Utf8.h"
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -63,30 +65,17 @@ std::u16string Utf16FromWtf8(std::string_view bytes) {
       ++at;
       continue;
     }
-    // The length a lead byte announces and the range its second byte must lie
-    // in (which rules out overlong forms and code points past U+10FFFF;
-    // surrogates, which UTF-8 rules out, are let through).
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
+    // UTF-8's rules, but for the surrogates, which are let through.
+    const Utf8Lead sequence = Utf8LeadOf(lead, /*surrogates=*/true);
+    const auto length = static_cast<std::size_t>(sequence.length);
+    char32_t code = lead & (0x7F >> length);  // the lead's payload bits
     std::size_t taken = 1;
     for (; taken < length && at + taken < bytes.size(); ++taken) {
       const auto trail = static_cast<unsigned char>(bytes[at + taken]);
-      if (trail < (taken == 1 ? low : 0x80) || trail > (taken == 1 ? high : 0xBF)) break;
+      if (trail < (taken == 1 ? sequence.low : 0x80) ||
+          trail > (taken == 1 ? sequence.high : 0xBF)) {
+        break;
+      }
       code = (code << 6) | (trail & 0x3F);
     }
     if (length == 0 || taken < length) {

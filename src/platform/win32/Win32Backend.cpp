@@ -9,6 +9,7 @@
 
 #include "conversion/Exception.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/WideStrings.h"
 #include "platform/win32/Win32Gdi.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/WideStrings.h"
+#include "platform/CodePage.h"
 
 HFONT CreateGdiFont(const TFont& font) {
   LOGFONTW description{};
