@@ -2,6 +2,8 @@
 
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
+#include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileSearch.h"
 
 // The batch: every record file of the table, from the last name found to the
@@ -44,7 +46,11 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     } else {
       Memo1->SetText(SourceText.View());
     }
-    Memo1->SaveToFile(OutputPath(name));
+    // "NewFile" may lead back to the records' own folder (a link to it): the
+    // save would then replace the record it was made from.
+    const std::string output = OutputPath(name);
+    if (IsSameFile(output, name)) throw EFCreateError(output);
+    Memo1->SaveToFile(output);
     Memo1->Clear();
   }
   working_slot_ = -1;

@@ -3,6 +3,8 @@
 // through the same handler the window runs, so there is one batch only.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "app/Unit1.h"
+#include "app/Version.h"
 #include "conversion/Exception.h"
 #include "platform/CodePage.h"
 
@@ -30,6 +33,8 @@ constexpr const char* kUsage =
     "a display: it prints the window's count line, then its status line. Record\n"
     "files beyond the first 500 found are left out, and standard error says how\n"
     "many.\n"
+    "\n"
+    "Options: --help shows this text, --version the program's version.\n"
     "\n"
     "Exit status: 0 when the batch finished or there was nothing to convert,\n"
     "1 when an error ended the batch (the error box's text goes to standard error),\n"
@@ -84,11 +89,19 @@ int Run(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away early (`vantrel2sgf-batch | head -1`) must not end
+  // the batch half-way: the lines it would not read are lost, and the exit
+  // status still says how the batch went.
+  std::signal(SIGPIPE, SIG_IGN);
   const char* folder = nullptr;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return kExitDone;
+    }
+    if (arg == "--version") {
+      std::fputs("vantrel2sgf-batch " VANTREL_VERSION "\n", stdout);
       return kExitDone;
     }
     if (arg.size() > 1 && arg[0] == '-') {

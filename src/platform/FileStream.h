@@ -7,7 +7,10 @@
 // every byte is written does that file take the target's name (a rename, which
 // replaces whatever stands at the name, a symbolic link included, without
 // following it). A save that fails on the way removes the temporary file and
-// leaves an earlier file of that name as it was.
+// leaves an earlier file of that name as it was. On Linux the temporary file
+// has no name at all while it is written (where the file system allows), and
+// otherwise its name is removed if SIGTERM, SIGINT or SIGHUP ends the program,
+// so that no killed save leaves a file behind.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +49,12 @@ class FileWriter {
 // `path` exactly as passed when the file cannot be created there (no such
 // folder, a folder or a read-only file bears the name, access denied).
 std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path);
+
+#ifndef _WIN32
+// Whether saves may begin in an unnamed file (the default). Tests turn it off
+// to take the named way on file systems that would not need it.
+void AllowUnnamedTemporaryFiles(bool allowed);
+#endif
 
 // The seam through which every save opens its writer, so that tests can hand
 // out a writer that fails after a number of bytes. Without a factory set (the

@@ -1,7 +1,12 @@
 // The headless batch runner as a program: its command line, its output and
 // exit status, and a run over the real SGF records of the shared corpus.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +50,35 @@ Outcome RunBatch(const std::string& arguments) {
   return outcome;
 }
 
+// Starts the program on `folder` with its standard output on `out` and its
+// standard error and input on /dev/null.
+pid_t SpawnBatch(const std::string& folder, int out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = VANTREL_BATCH_PROGRAM;
+  std::string argument = folder;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Whether the process has a file of a "NewFile" folder open: it is saving.
+bool SavingIntoNewFile(pid_t pid) {
+  std::error_code error;
+  fs::directory_iterator descriptors("/proc/" + std::to_string(pid) + "/fd", error);
+  for (; !error && descriptors != fs::directory_iterator(); descriptors.increment(error)) {
+    std::error_code unreadable;
+    const fs::path target = fs::read_symlink(descriptors->path(), unreadable);
+    if (!unreadable && target.string().find("/NewFile/") != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::set<std::string> FolderListing(const fs::path& folder) {
   std::set<std::string> names;
   if (!fs::is_directory(folder)) return names;
@@ -62,6 +96,13 @@ TEST(BatchRunnerTest, Help) {
     EXPECT_EQ(run.err, "");
   }
   EXPECT_FALSE(fs::exists("NewFile"));
+}
+
+TEST(BatchRunnerTest, Version) {
+  const Outcome run = RunBatch("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "vantrel2sgf-batch " VANTREL_EXPECTED_VERSION "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(BatchRunnerTest, UsageErrors) {
@@ -237,6 +278,66 @@ TEST(BatchRunnerTest, AnErrorNamesTheRecordFileReadably) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "SGF File Count : 1\nPlaese wait a moment ~~ \n");
     EXPECT_EQ(run.err, "範囲チェックエラー.\n" + c.shown + "\n");
+  }
+}
+
+// A reader that has gone before the first line (`vantrel2sgf-batch | head -0`)
+// does not stop the batch: every output is written and the status is 0.
+TEST(BatchRunnerTest, AClosedStandardOutputDoesNotStopTheBatch) {
+  TempFolder folder;
+  std::set<std::string> names;
+  for (int k = 0; k < 20; ++k) {
+    names.insert("r" + std::to_string(k) + ".sgf");
+    WriteFile("r" + std::to_string(k) + ".sgf", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])");
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  const pid_t pid = SpawnBatch(".", ends[1]);
+  ::close(ends[1]);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(FolderListing("NewFile"), names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadFile(fs::path("NewFile") / name),
+              "(;GM[1];B[pd];W[dd]\r\n(;B[pp];W[dp])\r\n(;B[dp];W[pp])\r\n)");
+  }
+}
+
+// The program killed while it saves a large record: nothing is left in
+// "NewFile" but the earlier output, whole, and the program ends as the signal
+// ends it.
+TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempFolder folder;
+    fs::create_directory("NewFile");
+    WriteFile("NewFile/big.sgf", "the earlier output");
+    bool caught = false;
+    int status = 0;
+    // A record saved as loaded; larger on each try, should a save end before
+    // it is seen.
+    for (std::size_t size = 16 << 20; !caught && size <= (256u << 20); size *= 2) {
+      WriteFile("big.sgf", "(;GM[1]C[" + std::string(size, 'x') + "])");
+      const int out = ::open("/dev/null", O_WRONLY);
+      const pid_t pid = SpawnBatch(".", out);
+      ::close(out);
+      ASSERT_GT(pid, 0);
+      while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (SavingIntoNewFile(pid)) {
+          ::kill(pid, signal_number);
+          ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+          caught = true;
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(caught) << "every save ended before it was seen";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"big.sgf"}));
+    EXPECT_EQ(ReadFile("NewFile/big.sgf"), "the earlier output");
   }
 }
 

@@ -268,4 +268,48 @@ TEST_F(BatchTest, OutputFolderNameTakenByAPlainFile) {
   EXPECT_EQ(FolderListing("."), (std::set<std::string>{"r.sgf", "NewFile"}));
 }
 
+// "NewFile" that leads back to the records' own folder, or an output that is
+// the record itself under another name: the save is refused before it writes
+// anything, and every record keeps its bytes.
+TEST_F(BatchTest, AnOutputThatIsTheRecordItselfIsRefused) {
+  const std::string record = "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])";
+  const struct {
+    const char* name;
+    void (*arrange)();
+  } cases[] = {
+      {"a hard link of the record in NewFile",
+       [] {
+         fs::create_directory("NewFile");
+         fs::create_hard_link("r.sgf", "NewFile/r.sgf");
+       }},
+#ifndef _WIN32
+      {"NewFile a link to the records' folder",
+       [] { fs::create_directory_symlink(".", "NewFile"); }},
+      {"NewFile a link by absolute path",
+       [] { fs::create_directory_symlink(fs::current_path(), "NewFile"); }},
+      {"the record a link to its own output",
+       [] {
+         fs::create_directory("NewFile");
+         fs::rename("r.sgf", "NewFile/r.sgf");
+         fs::create_symlink("NewFile/r.sgf", "r.sgf");
+       }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    WriteFile("r.sgf", record);
+    c.arrange();
+    const std::set<std::string> before = FolderListing("NewFile");
+    TForm1& form = Start();
+    EXPECT_FALSE(form.Button1->Click());
+    ExpectInterrupted(form, WithFullStop(Quoted(EFCreateError::kTemplate, OutputPath("r.sgf"))));
+    EXPECT_BYTES(ReadFile("r.sgf"), record);
+    EXPECT_EQ(FolderListing("NewFile"), before);
+    Application->DestroyForms();
+    Application->ClearLastErrorBox();
+    Screen->SetCursor(crDefault);
+  }
+}
+
 }  // namespace

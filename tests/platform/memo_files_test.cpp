@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,21 @@ class MemoFilesTest : public ::testing::Test {
   TempFolder folder_;
   TMemo memo_{nullptr, "Memo1"};
 };
+
+// Every save twice: beginning in an unnamed file, as this file system allows,
+// and in a named temporary file, as on file systems that do not.
+class SaveTest : public MemoFilesTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { AllowUnnamedTemporaryFiles(GetParam()); }
+  void TearDown() override {
+    AllowUnnamedTemporaryFiles(true);
+    MemoFilesTest::TearDown();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(BothWays, SaveTest, ::testing::Values(true, false),
+                         [](const auto& param_info) {
+                           return param_info.param ? "Unnamed" : "Named";
+                         });
 
 TEST_F(MemoFilesTest, LoadGivesTheBytesUpToTheFirstZeroWithLineBreaksNormalised) {
   const EveryByte ascending = EveryByteValue(false);
@@ -138,7 +154,7 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
   EXPECT_BYTES(LoadRecordText("long.sgf", kCapacity), "abc");
 }
 
-TEST_F(MemoFilesTest, SaveWritesTheTextByteForByte) {
+TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
   fs::create_directory("NewFile");
   const std::string texts[] = {
       ""s,
@@ -158,7 +174,7 @@ TEST_F(MemoFilesTest, SaveWritesTheTextByteForByte) {
 
 // Names up to the file system's 255 bytes save too, though the temporary file
 // beside each has a longer name to fit in, and leave no temporary file behind.
-TEST_F(MemoFilesTest, SaveUnderNamesOfEveryLength) {
+TEST_P(SaveTest, SaveUnderNamesOfEveryLength) {
   fs::create_directory("NewFile");
   // "--" and 83 characters of "名人戦名人戦...": 247 bytes end inside a character.
   const std::string_view kanji[] = {"\xE5\x90\x8D", "\xE4\xBA\xBA", "\xE6\x88\xA6"};
@@ -184,7 +200,7 @@ TEST_F(MemoFilesTest, SaveUnderNamesOfEveryLength) {
   }
 }
 
-TEST_F(MemoFilesTest, SaveReplacesAnExistingFileAndALinkWithoutFollowingIt) {
+TEST_P(SaveTest, SaveReplacesAnExistingFileAndALinkWithoutFollowingIt) {
   fs::create_directory("NewFile");
   WriteFile("NewFile/old.sgf", "an older and longer output");
   WriteFile("elsewhere.sgf", "not to be touched");
@@ -199,7 +215,7 @@ TEST_F(MemoFilesTest, SaveReplacesAnExistingFileAndALinkWithoutFollowingIt) {
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"old.sgf", "link.sgf"}));
 }
 
-TEST_F(MemoFilesTest, SaveGivesTheUsualPermissions) {
+TEST_P(SaveTest, SaveGivesTheUsualPermissions) {
   fs::create_directory("NewFile");
   memo_.SetText("x"s);
   for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
@@ -212,7 +228,7 @@ TEST_F(MemoFilesTest, SaveGivesTheUsualPermissions) {
   }
 }
 
-TEST_F(MemoFilesTest, SaveErrorsQuoteThePathAsPassed) {
+TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
   WriteFile("plain", "a plain file where a folder should be");
   fs::create_directory("NewFile");
   fs::create_directory("NewFile/folder.sgf");
@@ -231,14 +247,57 @@ TEST_F(MemoFilesTest, SaveErrorsQuoteThePathAsPassed) {
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"folder.sgf"}));
 }
 
-TEST_F(MemoFilesTest, SaveRefusesAReadOnlyFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+// A file without any write permission is refused to every user, root
+// included; a file of another user's that only its owner may write is refused
+// to the others. The old output stays.
+TEST_P(SaveTest, SaveRefusesAReadOnlyFile) {
+  const uid_t nobody = 65534;
+  const struct {
+    const char* name;
+    fs::perms perms;
+    bool as_nobody;  // saved by another user than the file's owner (needs root)
+  } cases[] = {
+      {"read-only, saved by its owner", fs::perms::owner_read | fs::perms::others_read, false},
+      {"no permissions at all", fs::perms::none, false},
+      {"read-only, saved by another user", fs::perms::owner_read | fs::perms::others_read, true},
+      {"writable by its owner only, saved by another user",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
+  };
+  fs::permissions(".", fs::perms::all);  // another user may make files here
   fs::create_directory("NewFile");
-  WriteFile("NewFile/r.sgf", "kept");
-  fs::permissions("NewFile/r.sgf", fs::perms::owner_read);
-  memo_.SetText("x"s);
-  EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EFCreateError);
-  EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
+  fs::permissions("NewFile", fs::perms::all);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.as_nobody && ::geteuid() != 0) continue;  // only root can be another user
+    WriteFile("NewFile/r.sgf", "kept");
+    fs::permissions("NewFile/r.sgf", c.perms);
+    memo_.SetText("x"s);
+    if (c.as_nobody) {
+      // The save in a child that has become another user: its exit status
+      // says whether the save was refused.
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+        try {
+          memo_.SaveToFile("./NewFile/r.sgf");
+        } catch (const EFCreateError&) {
+          ::_exit(0);
+        } catch (...) {
+          ::_exit(2);
+        }
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+      EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EFCreateError);
+    }
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+    fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
+  }
 }
 
 // Passes at most `budget` bytes on to the system's writer, as a full disk would.
@@ -256,7 +315,7 @@ class FailingWriter : public FileWriter {
   std::size_t budget_;
 };
 
-TEST_F(MemoFilesTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   fs::create_directory("NewFile");
   WriteFile("NewFile/r.sgf", "the earlier output");
   memo_.SetText("a new text that does not fit"s);

@@ -1,0 +1,45 @@
+// Files that must not outlive the program: a save's temporary file, while it
+// bears a name, is removed when SIGTERM, SIGINT or SIGHUP ends the program,
+// which then ends with that signal's usual status. A signal that was ignored
+// or handled when the first name was registered is left as it was (nohup's
+// ignored SIGHUP, a caller's own handler). SIGKILL cannot be caught: a name
+// registered when it strikes stays.
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+
+// Registers `path` for removal on a terminating signal while this lives, or
+// until Release. The string must outlive the registration; a relative path
+// is taken from the current folder at the moment the signal strikes.
+class RemovedOnSignal {
+ public:
+  RemovedOnSignal() = default;
+  explicit RemovedOnSignal(const std::string& path);
+  ~RemovedOnSignal() { Release(); }
+  RemovedOnSignal(const RemovedOnSignal&) = delete;
+  RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+  // Registers `path`, releasing whatever was registered before.
+  void Register(const std::string& path);
+  // The name is no longer removed on a signal (it was renamed or removed).
+  void Release();
+
+ private:
+  int slot_ = -1;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back from the calling thread while this
+// lives, so that a step such as "give the file a name, then register it" is
+// not cut in two; a signal that arrives meanwhile is delivered at the end.
+class TerminatingSignalsHeld {
+ public:
+  TerminatingSignalsHeld();
+  ~TerminatingSignalsHeld();
+  TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+  TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
