@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
+# shellcheck source=scripts/display.sh
+source scripts/display.sh
 # shellcheck source=scripts/waits.sh
 source scripts/waits.sh
 
@@ -23,19 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# A display number nobody uses.
-display=99
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+display_start "$work"
 
 # The window on a copy of the samples, so that "NewFile" lands outside the tree.
 samples=$work/samples
@@ -52,18 +42,9 @@ pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
 sleep 1  # framing, first paint
 
-# The outer frame: the client area widened by the frame's extents.
-frame() {
-  local x y w h left right top bottom
-  eval "$(xwininfo -id "$window" | awk '
-    /Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4}
-    /Width:/ {print "w=" $2} /Height:/ {print "h=" $2}')"
-  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
-}
 shoot() {
   local geometry
-  geometry=$(frame)
+  geometry=$(frame "$window")
   echo "screenshot: $1 (outer frame ${geometry})"
   import -window root -crop "$geometry" +repage "$root/docs/$1"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, then builds and runs the suite twice,
-# once with warnings as errors and once under AddressSanitizer and
+# once with warnings as errors (then drives that build's window program under
+# a window manager) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then cross-builds the Windows program and tests
 # it under Wine, then runs the fuzzer for a minute.
 set -euo pipefail
@@ -17,6 +18,9 @@ echo "== build with warnings as errors"
 cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON >/dev/null
 cmake --build build/werror -j "$jobs"
 (cd build/werror && ctest --output-on-failure -j "$jobs")
+
+echo "== the window under a window manager (Xvfb, openbox)"
+bash scripts/window-test.sh build/werror/src/app/vantrel2sgf
 
 echo "== converted samples read back with @sabaki/sgf"
 bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,11 +71,16 @@ TEST_F(ClickTest, ReadyConvertingDoneClose) {
 
   Click(form);
   // The status line was painted once, at once, with the hourglass up and
-  // before any work; nothing else painted it until the click returned.
-  ASSERT_EQ(watch.paints.size(), 1u);
+  // before any work; nothing else painted it while the batch ran. Once it
+  // ended, the paints that waited may show the done state.
+  ASSERT_GE(watch.paints.size(), 1u);
   EXPECT_EQ(watch.paints[0].text, "Plaese wait a moment ~~ ");
   EXPECT_EQ(watch.paints[0].pointer, Qt::WaitCursor);
   EXPECT_FALSE(watch.paints[0].output_folder);
+  for (std::size_t i = 1; i < watch.paints.size(); ++i) {
+    EXPECT_EQ(watch.paints[i].text, "Convert OK.  bye-bye.") << "paint " << i;
+    EXPECT_EQ(watch.paints[i].pointer, Qt::ArrowCursor) << "paint " << i;
+  }
 
   // Done.
   EXPECT_FALSE(label2.isHidden());

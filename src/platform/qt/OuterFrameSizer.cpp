@@ -1,6 +1,7 @@
 #include "platform/qt/OuterFrameSizer.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,6 +12,7 @@ OuterFrameSizer::OuterFrameSizer(QWidget& window) : QObject(&window), window_(wi
 void OuterFrameSizer::SetOuterSize(QSize outer) {
   outer_ = outer;
   fitted_margins_ = FrameMargins();
+  following_ = true;
   Fit();
 }
 
@@ -20,22 +22,38 @@ QMargins OuterFrameSizer::FrameMargins() const {
 }
 
 void OuterFrameSizer::Fit() {
-  window_.resize(outer_.width() - fitted_margins_.left() - fitted_margins_.right(),
-                 outer_.height() - fitted_margins_.top() - fitted_margins_.bottom());
+  client_ = QSize(outer_.width() - fitted_margins_.left() - fitted_margins_.right(),
+                  outer_.height() - fitted_margins_.top() - fitted_margins_.bottom());
+  window_.resize(client_);
 }
 
 bool OuterFrameSizer::eventFilter(QObject* watched, QEvent* event) {
-  // Framing the window moves its client area, so a move or a show is where
-  // new margins first show.
-  if (watched == &window_ && outer_.isValid()) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+  if (watched != &window_ || !following_) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::WindowStateChange:
+      // Maximised, minimised or full screen, whatever the size comes to.
+      following_ = false;
+      break;
+    case QEvent::Resize:
+      // A size this did not ask for: a drag on the frame, a maximise.
+      if (static_cast<QResizeEvent*>(event)->size() != client_) {
+        following_ = false;
+        break;
+      }
+      [[fallthrough]];
+    case QEvent::Show:
+    case QEvent::Move: {
+      // Framing the window moves its client area, so a move or a show is
+      // where new margins first show.
       const QMargins margins = FrameMargins();
       if (margins != fitted_margins_) {
         fitted_margins_ = margins;
         Fit();
       }
+      break;
     }
+    default:
+      break;
   }
   return QObject::eventFilter(watched, event);
 }

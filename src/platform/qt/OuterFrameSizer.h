@@ -1,11 +1,16 @@
-// Keeps a top-level widget's outer size, frame included, at a designed size.
+// Gives a top-level widget its designed outer size, frame included, when it
+// is first shown.
 //
 // Qt sizes a window by its client area, while the form is designed by its
 // outer frame. The frame's margins are known only once the window manager has
 // framed the shown window, so the client size is set again whenever they
-// change. A size the user gives the window by dragging its frame is left
-// alone. Without a window manager (or on Qt's offscreen platform) there is no
-// frame, and the client area takes the whole designed size.
+// change, until the window manager sizes the window itself or changes its
+// state. From then on the window is the window manager's: a maximised window
+// has other margins (often none at the sides), and fitting the designed size
+// to them would undo the maximise. So maximise, restore and a size dragged on
+// the frame stay as the window manager made them. Without a window manager
+// (or on Qt's offscreen platform) there is no frame, and the client area takes
+// the whole designed size.
 #pragma once
 
 #include <QMargins>
@@ -19,7 +24,8 @@ class OuterFrameSizer : public QObject {
   explicit OuterFrameSizer(QWidget& window);
 
   // Sizes the window so that, with the margins known now, its outer frame is
-  // `outer`.
+  // `outer`, and follows the margins from now until the window manager takes
+  // the window over.
   void SetOuterSize(QSize outer);
   // The frame's margins as the window system reports them; none before the
   // window is shown.
@@ -33,5 +39,7 @@ class OuterFrameSizer : public QObject {
 
   QWidget& window_;
   QSize outer_;
+  QSize client_;  // the client size last asked for
   QMargins fitted_margins_;
+  bool following_ = false;  // margin changes are still fitted
 };

@@ -5,13 +5,16 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 #include <exception>
+#include <optional>
 
 #include "conversion/Exception.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/qt/OuterFrameSizer.h"
+#include "platform/qt/PendingInput.h"
 #include "platform/qt/QtColors.h"
 #include "platform/qt/QtErrorBox.h"
 #include "platform/qt/QtFonts.h"
@@ -19,7 +22,8 @@
 struct QtBackend::Window {
   const TForm* form;
   std::unique_ptr<QWidget> widget;
-  OuterFrameSizer* sizer;  // owned by the widget
+  OuterFrameSizer* sizer;       // owned by the widget
+  std::optional<QRect> bounds;  // the form's bounds as last given to the widget
 };
 
 namespace {
@@ -61,12 +65,18 @@ QPalette PaletteFor(const TControl& control) {
 // A click reaches the stand-in's button, which shows the errors of the
 // program's family itself. Nothing may leave a slot into Qt's event loop, so
 // any other error is shown the same way here.
+//
+// The handler runs without the message loop: what the user clicked or typed
+// meanwhile waited in the queue, and would press the button again (a
+// double-click, an impatient space bar), which by then may read "Close". It
+// is dropped, as the window took no input while the handler ran.
 void Dispatch(TButton& button) {
   try {
     button.Click();
   } catch (const std::exception& error) {
     Application->ShowException(Exception(error.what()));
   }
+  DropPendingInput();
 }
 
 }  // namespace
@@ -175,9 +185,14 @@ void QtBackend::Apply(TControl& control) {
 
 void QtBackend::ApplyFormBounds(TForm& form) {
   Window* window = WindowOf(form);
+  const QRect bounds(form.Left(), form.Top(), form.Width(), form.Height());
+  // Only a change of the form's own bounds moves or sizes the window: any
+  // other property change leaves it where and as the user put it.
+  const std::optional<QRect> before = window->bounds;
+  window->bounds = bounds;
   // A window's position is that of its outer frame.
-  window->widget->move(form.Left(), form.Top());
-  window->sizer->SetOuterSize(QSize(form.Width(), form.Height()));
+  if (!before || before->topLeft() != bounds.topLeft()) window->widget->move(bounds.topLeft());
+  if (!before || before->size() != bounds.size()) window->sizer->SetOuterSize(bounds.size());
 }
 
 void QtBackend::UpdateWindow(TForm& form) {
@@ -197,6 +212,9 @@ void QtBackend::CursorChanged(TCursor cursor) {
 }
 
 void QtBackend::ShowErrorBox(const ErrorBox& box) {
+  // The box is shown from the click handler, while the input the user gave
+  // the busy window still waits; none of it may reach the box.
+  DropPendingInput();
   QWidget* parent = main_form_ != nullptr ? Widget(*main_form_) : nullptr;
   RunErrorBox(box, parent != nullptr && parent->isVisible() ? parent : nullptr);
 }

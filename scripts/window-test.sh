@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Tests the Linux window program under a real window manager: the program on
+# a virtual X display (Xvfb) under openbox, driven with xdotool as a user
+# would. Checks that
+#   - the outer frame is the designed 466 x 300 at 192, 107 when it first shows;
+#   - the frame's maximise button fills the screen, and it stays so;
+#   - the same button restores the designed frame where it stood;
+#   - a size the window manager gives it (as a drag on the frame does) stays;
+#   - a double-click on "Make  New  File", whose second click comes while the
+#     batch runs, leaves the window open, and a click on "Close" then ends it.
+#
+#   scripts/window-test.sh PROGRAM    e.g. build/werror/src/app/vantrel2sgf
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:?usage: scripts/window-test.sh PROGRAM}")
+# shellcheck source=scripts/display.sh
+source scripts/display.sh
+# shellcheck source=scripts/waits.sh
+source scripts/waits.sh
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "window-test: $*" >&2
+  exit 1
+}
+display_start "$work"
+
+# The samples and three records of 40 MB in tree notation, which are copied as
+# they are: a batch of a second or more, long enough to click into.
+records=$work/records
+mkdir "$records"
+cp samples/*.sgf "$records/"
+{
+  printf '(;GM[1]C['
+  head -c 40000000 /dev/zero | tr '\0' x
+  printf '](;B[aa])(;B[bb]))'
+} >"$records/large1.sgf"
+cp "$records/large1.sgf" "$records/large2.sgf"
+cp "$records/large1.sgf" "$records/large3.sgf"
+count=$(ls "$records"/*.sgf | wc -l)
+
+(cd "$records" && QT_QPA_PLATFORM=xcb exec "$program") &
+app=$!
+pids+=($app)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
+  true
+[ -n "$window" ] || fail "no window showed"
+
+# Waits until the outer frame is EXPECTED, then checks that it still is a
+# second later, once the window manager and the program are done with it.
+expect_frame() {
+  local what=$1 expected=$2 tries=50 now=""
+  until now=$(frame "$window") && [ "$now" = "$expected" ]; do
+    ((--tries > 0)) || fail "$what: the outer frame is ${now:-not there}, not $expected"
+    sleep 0.1
+  done
+  sleep 1
+  now=$(frame "$window") || true
+  [ "$now" = "$expected" ] || fail "$what: the outer frame went to ${now:-nothing}, not $expected"
+  echo "window-test: $what: outer frame $expected"
+}
+extents() { xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
+maximised() {
+  local state
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+expect_frame "first show" 466x300+192+107
+
+# Openbox's title bar ends in its iconify, maximise and close buttons; the
+# maximise button's centre stands 27 pixels from the frame's right edge.
+read -r _ _ top _ < <(extents)
+xdotool mousemove $((192 + 466 - 27)) $((107 + top / 2)) click 1
+expect_frame "maximise" 1024x768+0+0
+maximised || fail "maximise: the window manager does not hold the window maximised"
+
+read -r _ _ top _ < <(extents)
+xdotool mousemove $((1024 - 27)) $((top / 2)) click 1
+expect_frame "restore" 466x300+192+107
+! maximised || fail "restore: the window manager still holds the window maximised"
+
+read -r left right top bottom < <(extents)
+xdotool windowsize "$window" 600 400
+expect_frame "resize" "$((600 + left + right))x$((400 + top + bottom))+192+107"
+
+# The button: 100, 200 and 250 x 40 in the client area. The first click of
+# the double-click starts the batch; the second comes while it runs.
+xdotool mousemove --window "$window" 225 220 click --repeat 2 --delay 100 1
+if wait_for_outputs "$records/NewFile" "$count" 0; then
+  fail "the batch ended before the second click; it needs more or larger records"
+fi
+wait_for_outputs "$records/NewFile" "$count" 30 || fail "the batch did not end"
+cmp -s "$records/large1.sgf" "$records/NewFile/large1.sgf" || fail "a large record was not copied as is"
+sleep 0.5 # whatever was queued during the batch is handled now
+kill -0 "$app" 2>/dev/null || fail "the second click of the double-click closed the window"
+xwininfo -id "$window" | grep -q IsViewable || fail "the window no longer shows after the batch"
+echo "window-test: a double-click into the batch left the window open"
+
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_exit "$app" 5 || fail "a click on Close after the batch did not end the program"
+echo "window-test: Close ended the program"
