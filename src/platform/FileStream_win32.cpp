@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
+#include "platform/FileStream_win32.h"
 #include "platform/WideStrings.h"
 
 namespace {
@@ -90,23 +91,53 @@ unsigned long NameTag(std::wstring_view name) {
   return hash;
 }
 
+// "~TTTTTTTT.": what every temporary name for a save to `target_name` begins with.
+std::wstring TemporaryNamePrefix(std::wstring_view target_name) {
+  wchar_t prefix[16];
+  std::swprintf(prefix, std::size(prefix), L"~%08lx.", NameTag(target_name));
+  return prefix;
+}
+
+constexpr std::wstring_view kTemporarySuffix = L".tmp";
+constexpr std::size_t kProcessAndCounterDigits = 12;
+
+// Removes what saves to `target_name` in `folder` (ending in a backslash) left
+// behind when their program was killed. A save still running holds its
+// temporary file open, shared with nobody (CreateTemporaryFile), so that it
+// cannot be deleted: the DeleteFileW fails and the file stays, as does one
+// that cannot be deleted for any other reason.
+void RemoveLeftoverTemporaryFiles(const std::wstring& folder, std::wstring_view target_name) {
+  const std::wstring pattern =
+      folder + TemporaryNamePrefix(target_name) + L"*" + std::wstring(kTemporarySuffix);
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    // The pattern matches short names too, and more than the exact form.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        IsTemporaryFileName(found.cFileName, target_name)) {
+      DeleteFileW((folder + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // Creates a new file beside `target` (a full path in the "\\?\" form) for the
-// bytes to go to, opened for writing and shared with nobody;
-// INVALID_HANDLE_VALUE when none can be made. The temporary name is short,
-// "~TTTTTTTT.PPPPPPPPCCCC.tmp" (the target's tag, the process, a counter),
-// whatever the target's length.
+// bytes to go to, opened for writing and shared with nobody (not even for
+// deletion, which keeps it from the clean-up of another save of the same
+// name); INVALID_HANDLE_VALUE when none can be made. The temporary name is
+// short, whatever the target's length (FileStream_win32.h). Temporary files
+// that killed saves of the same name left behind are removed first.
 HANDLE CreateTemporaryFile(const std::wstring& target, std::wstring& temporary) {
   const std::size_t base_at = target.find_last_of(L'\\') + 1;
   const std::wstring folder = target.substr(0, base_at);
-  const unsigned long tag = NameTag(std::wstring_view(target).substr(base_at));
+  const std::wstring_view target_name = std::wstring_view(target).substr(base_at);
+  RemoveLeftoverTemporaryFiles(folder, target_name);
   const DWORD process = GetCurrentProcessId();
   const DWORD start = GetTickCount();
   for (DWORD attempt = 0; attempt < 100; ++attempt) {
-    wchar_t name[32];
-    std::swprintf(name, std::size(name), L"~%08lx.%08lx%04lx.tmp", tag,
-                  static_cast<unsigned long>(process),
-                  static_cast<unsigned long>((start + attempt) & 0xFFFF));
-    temporary = folder + name;
+    temporary = folder + TemporaryFileName(target_name, process, start + attempt);
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
@@ -117,6 +148,25 @@ HANDLE CreateTemporaryFile(const std::wstring& target, std::wstring& temporary) 
 }
 
 }  // namespace
+
+std::wstring TemporaryFileName(std::wstring_view target_name, unsigned long process,
+                               unsigned long counter) {
+  wchar_t rest[32];
+  std::swprintf(rest, std::size(rest), L"%08lx%04lx", process & 0xFFFFFFFFul, counter & 0xFFFFul);
+  return TemporaryNamePrefix(target_name) + rest + std::wstring(kTemporarySuffix);
+}
+
+bool IsTemporaryFileName(std::wstring_view name, std::wstring_view target_name) {
+  const std::wstring prefix = TemporaryNamePrefix(target_name);
+  if (name.size() != prefix.size() + kProcessAndCounterDigits + kTemporarySuffix.size() ||
+      !name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::wstring_view digits = name.substr(prefix.size(), kProcessAndCounterDigits);
+  return std::all_of(digits.begin(), digits.end(), [](wchar_t unit) {
+    return (unit >= L'0' && unit <= L'9') || (unit >= L'a' && unit <= L'f');
+  });
+}
 
 std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   // Others may go on reading the record meanwhile, but not write to it.

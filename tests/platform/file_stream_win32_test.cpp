@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
+#include "platform/FileStream_win32.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
 #include "support/WindowsNames.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using testing_support::LoneSurrogateName;
+using testing_support::LongForm;
 using testing_support::MakeNamedFile;
 using testing_support::ReadFile;
 using testing_support::ReadNamedFile;
@@ -101,6 +103,7 @@ TEST(FileStreamWin32Test, NobodyOpensTheFileBeingSaved) {
   ASSERT_EQ(EntriesIn("NewFile"), 1u);
   const std::string temporary = std::filesystem::directory_iterator("NewFile")->path().string();
   EXPECT_FALSE(OpenFile(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE).Ok());
+  EXPECT_FALSE(DeleteFileA(temporary.c_str()));  // which keeps it from another save's clean-up
   writer->Commit();
   EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "abc");
 }
@@ -115,6 +118,59 @@ TEST(FileStreamWin32Test, AFailedSaveLeavesTheOldOutput) {
   }  // given up without Commit, as after a short write
   EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "old");
   EXPECT_EQ(EntriesIn("NewFile"), 1u);
+}
+
+bool Exists(std::wstring_view name) {
+  return GetFileAttributesW(LongForm(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// What saves of a name left behind when their program was killed goes with
+// the next save of that name in that folder. A temporary file that a running
+// save holds stays, and so does every file not named exactly as a save of
+// that name names its temporary file.
+TEST(FileStreamWin32Test, ASaveRemovesTheLeftoversOfItsName) {
+  TempFolder folder;
+  CreateDirectoryW(L"NewFile", nullptr);
+  const std::wstring own = TemporaryFileName(L"a.sgf", 0x1234, 1);
+  ASSERT_EQ(own.size(), 26u);
+  const std::wstring tag = own.substr(0, 10);  // "~TTTTTTTT."
+  ASSERT_TRUE(IsTemporaryFileName(own, L"a.sgf"));
+  struct Leftover {
+    std::wstring name;
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {L"NewFile\\" + own, true},
+      {L"NewFile\\" + TemporaryFileName(L"a.sgf", 0xFFFFFFFF, 0x1FFFF), true},
+      {L"NewFile\\" + TemporaryFileName(L"b.sgf", 0x1234, 1), false},  // another name's
+      {own, false},                                                    // another folder's
+      {L"NewFile\\" + tag + L"00001234001.tmp", false},                // a digit short
+      {L"NewFile\\" + tag + L"0000123400001.tmp", false},              // a digit over
+      {L"NewFile\\" + tag + L"00001234000g.tmp", false},               // not hex
+      {L"NewFile\\" + tag + L"00001234ABCD.tmp", false},               // not as written
+      {L"NewFile\\" + tag + L"000012340001.tmp.bak", false},
+      {L"NewFile\\" + tag + L"tmp", false},
+      {L"NewFile\\" + own.substr(1), false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    ASSERT_TRUE(MakeNamedFile(leftover.name, "left")) << testing::PrintToString(leftover.name);
+  }
+  // A folder of such a name is no file of ours.
+  const std::wstring folder_name = L"NewFile\\" + TemporaryFileName(L"a.sgf", 0x1234, 2);
+  ASSERT_TRUE(CreateDirectoryW(LongForm(folder_name).c_str(), nullptr));
+
+  auto running = NewSystemFileWriter(".\\NewFile\\a.sgf");
+  ASSERT_EQ(running->Write("first"), 5u);
+  Save(".\\NewFile\\a.sgf", "second");
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "second");
+  for (const Leftover& leftover : leftovers) {
+    EXPECT_EQ(Exists(leftover.name), !leftover.removed) << testing::PrintToString(leftover.name);
+  }
+  EXPECT_TRUE(Exists(folder_name));
+  // The running save's own file was left alone: it still completes.
+  running->Commit();
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "first");
+  EXPECT_EQ(EntriesIn("NewFile"), std::size(leftovers) - 3 + 2);  // + a.sgf and the folder
 }
 
 TEST(FileStreamWin32Test, CreateRefusals) {

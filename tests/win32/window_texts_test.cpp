@@ -1,15 +1,23 @@
-// The window's texts as Windows shows them: read back with GetWindowTextW and
-// compared with the UTF-16 the code page 932 texts stand for. The test runs
-// under several ANSI code pages (932, 1252, 65001); the texts must read the
-// same under each.
+// The window as Windows shows it and as the user works it. Its texts are read
+// back with GetWindowTextW and compared with the UTF-16 the code page 932 texts
+// stand for; the test runs under several ANSI code pages (932, 1252, 65001),
+// and the texts must read the same under each. The keys and clicks go through
+// the window's own message loop: Enter and Space on the button, the focus
+// after the error box, and input made while the batch runs, which must not be
+// carried out after it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "app/Unit1.h"
 #include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/FileStream.h"
 #include "platform/win32/Win32Backend.h"
 #include "support/TempFolder.h"
 #include "support/WindowsNames.h"
@@ -19,7 +27,9 @@
 namespace {
 
 using testing_support::MakeNamedFile;
+using testing_support::ReadFile;
 using testing_support::TempFolder;
+using testing_support::WriteFile;
 
 std::wstring TextOf(HWND window) {
   const int length = GetWindowTextLengthW(window);
@@ -37,11 +47,12 @@ std::wstring FaceNameOf(HWND window) {
   return description.lfFaceName;
 }
 
-// The error box, read while it is up (from a timer that its modal loop runs)
-// and then closed with OK.
+// The error boxes, each read while it is up (from a timer that its modal loop
+// runs) and then closed with OK. A box that input closed before the timer
+// came is never seen.
 struct SeenBox {
-  bool seen = false;
-  std::wstring title;
+  int count = 0;
+  std::wstring title;  // of the first box
   std::wstring text;
 };
 SeenBox seen_box;
@@ -51,21 +62,136 @@ BOOL CALLBACK ReadBox(HWND window, LPARAM /*unused*/) {
   wchar_t class_name[16] = {};
   GetClassNameW(window, class_name, 16);
   if (std::wstring_view(class_name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-  seen_box.seen = true;
-  seen_box.title = TextOf(window);
-  seen_box.text = TextOf(GetDlgItem(window, 0xFFFF));  // the box's text
+  // Marked, so that the next tick does not count it again before it goes.
+  if (GetPropW(window, L"seen") != nullptr) return FALSE;
+  SetPropW(window, L"seen", window);
+  if (seen_box.count++ == 0) {
+    seen_box.title = TextOf(window);
+    seen_box.text = TextOf(GetDlgItem(window, 0xFFFF));  // the box's text
+  }
   PostMessageW(window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
 
-void CALLBACK LookForBox(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+void CALLBACK LookForBox(HWND /*window*/, UINT /*message*/, UINT_PTR /*timer*/, DWORD /*time*/) {
   EnumThreadWindows(GetCurrentThreadId(), ReadBox, 0);
-  if (seen_box.seen) {
-    KillTimer(nullptr, timer);
-  } else if (++box_tries > 200) {  // ten seconds: the box cannot be read
+  if (seen_box.count == 0 && ++box_tries > 200) {  // ten seconds: the box cannot be read
     std::fprintf(stderr, "window_texts_test: an error box that cannot be read\n");
     ExitProcess(3);
   }
+}
+
+// Watches for error boxes from now until it goes.
+class BoxWatch {
+ public:
+  BoxWatch() : timer_(SetTimer(nullptr, 0, 50, LookForBox)) {
+    seen_box = SeenBox{};
+    box_tries = 0;
+  }
+  ~BoxWatch() { KillTimer(nullptr, timer_); }
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
+
+ private:
+  UINT_PTR timer_;
+};
+
+// Input as the user makes it. Posted input goes to the button's window; typed
+// input goes into the thread's input queue as the keyboard's does, and reaches
+// whatever has the focus when it is taken out.
+enum class Input { None, Click, Space, Enter, EnterRepeat, TypedSpace, TypedEnter };
+
+const char* NameOf(Input input) {
+  switch (input) {
+    case Input::None:
+      return "None";
+    case Input::Click:
+      return "Click";
+    case Input::Space:
+      return "Space";
+    case Input::Enter:
+      return "Enter";
+    case Input::EnterRepeat:
+      return "EnterRepeat";
+    case Input::TypedSpace:
+      return "TypedSpace";
+    case Input::TypedEnter:
+      return "TypedEnter";
+  }
+  return "?";
+}
+
+// A WM_KEYDOWN's or WM_KEYUP's key data: one stroke, the key's scan code, and
+// the previous state and transition bits.
+LPARAM KeyData(WORD key, bool up, bool held_before = false) {
+  auto data = static_cast<LPARAM>(1 | (MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16));
+  if (up || held_before) data |= LPARAM{1} << 30;
+  if (up) data |= LPARAM{1} << 31;
+  return data;
+}
+
+void PostKey(HWND window, WORD key) {
+  PostMessageW(window, WM_KEYDOWN, key, KeyData(key, false));
+  PostMessageW(window, WM_KEYUP, key, KeyData(key, true));
+}
+
+void TypeKey(WORD key) {
+  INPUT strokes[2] = {};
+  for (INPUT& stroke : strokes) {
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = key;
+  }
+  strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, strokes, sizeof(INPUT));
+}
+
+void Give(Input input, HWND button) {
+  switch (input) {
+    case Input::None:
+      break;
+    case Input::Click:
+      PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+      PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+      break;
+    case Input::Space:
+      PostKey(button, VK_SPACE);
+      break;
+    case Input::Enter:
+      PostKey(button, VK_RETURN);
+      break;
+    case Input::EnterRepeat:  // held down from before: the auto-repeat
+      PostMessageW(button, WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, false, true));
+      PostMessageW(button, WM_KEYUP, VK_RETURN, KeyData(VK_RETURN, true));
+      break;
+    case Input::TypedSpace:
+      TypeKey(VK_SPACE);
+      break;
+    case Input::TypedEnter:
+      TypeKey(VK_RETURN);
+      break;
+  }
+}
+
+// The window as it stood once the message loop had nothing left to do after
+// the click: read from a timer, which comes only when no other message waits
+// (and not while the error box is up), and which then closes the window.
+struct Settled {
+  bool open = false;  // read at all: the window was still there
+  std::wstring button;
+  std::wstring status;
+  bool focus_on_button = false;
+};
+Settled settled;
+HWND settled_form = nullptr;
+HWND settled_button = nullptr;
+HWND settled_status = nullptr;
+
+void CALLBACK ReadSettled(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+  if (!IsWindowEnabled(settled_form)) return;  // under the error box
+  KillTimer(nullptr, timer);
+  settled =
+      Settled{true, TextOf(settled_button), TextOf(settled_status), GetFocus() == settled_button};
+  PostMessageW(settled_form, WM_CLOSE, 0, 0);
 }
 
 class WindowTextsTest : public ::testing::Test {
@@ -81,6 +207,19 @@ class WindowTextsTest : public ::testing::Test {
   TForm1& Start(const char* program) {
     Application->Initialize(program);
     return *Application->CreateForm<TForm1>();
+  }
+
+  // Gives `start` to the button and runs the window's message loop until it
+  // has settled (see Settled), then closes the window.
+  void RunAfter(TForm1& form, Input start) {
+    settled = Settled{};
+    settled_form = WindowOf(form);
+    settled_button = WindowOf(*form.Button1);
+    settled_status = WindowOf(*form.Label2);
+    Give(start, settled_button);  // queued before the loop: taken first
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, ReadSettled);
+    Application->Run();
+    KillTimer(nullptr, timer);
   }
 
   TempFolder folder_;
@@ -118,18 +257,99 @@ TEST_F(WindowTextsTest, ErrorBoxNamesTheRecord) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   TForm1& form = Start("\x8a\xfb\x95\x88\x95\x5c.exe");  // 棋譜表.exe: 表 ends in 0x5C
 
-  seen_box = SeenBox{};
-  box_tries = 0;
-  SetTimer(nullptr, 0, 50, LookForBox);
-  SendMessageW(WindowOf(*form.Button1), BM_CLICK, 0, 0);
+  {
+    const BoxWatch watch;
+    SendMessageW(WindowOf(*form.Button1), BM_CLICK, 0, 0);
+  }
   CloseHandle(holder);
 
-  ASSERT_TRUE(seen_box.seen);
+  ASSERT_EQ(seen_box.count, 1);
   EXPECT_EQ(seen_box.title, L"\u68cb\u8b5c\u8868");
   EXPECT_EQ(seen_box.text,
             L"\u30d5\u30a1\u30a4\u30eb \u68cb\u8b5c.sgf \u306f\u958b\u3051\u307e\u305b\u3093.");
   // The window stands as the batch left it.
   EXPECT_EQ(TextOf(WindowOf(*form.Label2)), L"Plaese wait a moment ~~ ");
 }
+
+// Keys and clicks on the button in the window's message loop: Enter presses
+// it as Space and a click do, once a key press (not again for the key's
+// auto-repeat).
+class ButtonInputTest : public WindowTextsTest,
+                        public ::testing::WithParamInterface<std::tuple<Input, bool>> {};
+
+TEST_P(ButtonInputTest, PressesTheButton) {
+  const auto [input, presses] = GetParam();
+  WriteFile("a.sgf", "(;GM[1];B[aa](;W[bb]);W[cc])");
+  TForm1& form = Start("vantrel2sgf.exe");
+  RunAfter(form, input);
+
+  ASSERT_TRUE(settled.open);
+  EXPECT_EQ(settled.button, presses ? L"Close" : L"Make  New  File");
+  EXPECT_EQ(ReadFile("NewFile/a.sgf").empty(), !presses);
+  EXPECT_FALSE(form.Closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ButtonInputTest,
+                         ::testing::Values(std::tuple{Input::Click, true},
+                                           std::tuple{Input::Space, true},
+                                           std::tuple{Input::Enter, true},
+                                           std::tuple{Input::EnterRepeat, false}),
+                         [](const auto& test) { return NameOf(std::get<0>(test.param)); });
+
+// Clicks and keys the user gives while the batch runs (from within a save)
+// are not carried out after it: the button, by then "Close", is not pressed,
+// and the window stays with the final status. When the batch fails, they do
+// not reach the error box either: the box stays until it is read and closed
+// (once), and then the focus is on the button again.
+class InputDuringTheBatchTest : public WindowTextsTest,
+                                public ::testing::WithParamInterface<std::tuple<Input, bool>> {
+ protected:
+  void TearDown() override {
+    SetFileWriterFactory({});
+    WindowTextsTest::TearDown();
+  }
+};
+
+TEST_P(InputDuringTheBatchTest, IsDropped) {
+  const auto [input, fails] = GetParam();
+  WriteFile("a.sgf", "(;GM[1];B[aa](;W[bb]);W[cc])");
+  TForm1& form = Start("vantrel2sgf.exe");
+  const HWND button = WindowOf(*form.Button1);
+  bool given = false;
+  SetFileWriterFactory([&given, input = input, fails = fails, button](std::string_view path) {
+    if (!std::exchange(given, true)) {
+      SetForegroundWindow(GetParent(button));  // where typed keys go
+      Give(input, button);
+    }
+    if (fails) throw EFCreateError(path);
+    return NewSystemFileWriter(path);
+  });
+  const BoxWatch watch;
+  RunAfter(form, Input::Click);
+
+  ASSERT_TRUE(given);
+  ASSERT_TRUE(settled.open);
+  EXPECT_FALSE(form.Closed());
+  if (fails) {
+    EXPECT_EQ(seen_box.count, 1);
+    EXPECT_EQ(settled.status, L"Plaese wait a moment ~~ ");
+    EXPECT_EQ(settled.button, L"Make  New  File");
+    EXPECT_TRUE(settled.focus_on_button);
+  } else {
+    EXPECT_EQ(seen_box.count, 0);
+    EXPECT_EQ(settled.status, L"Convert OK.  bye-bye.");
+    EXPECT_EQ(settled.button, L"Close");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputDuringTheBatchTest,
+                         ::testing::Combine(::testing::Values(Input::None, Input::Click,
+                                                              Input::Space, Input::Enter,
+                                                              Input::TypedSpace, Input::TypedEnter),
+                                            ::testing::Bool()),
+                         [](const auto& test) {
+                           return std::string(NameOf(std::get<0>(test.param))) +
+                                  (std::get<1>(test.param) ? "Failing" : "Done");
+                         });
 
 }  // namespace

@@ -43,6 +43,9 @@ struct Win32Backend::Window {
   RECT bounds{0, 0, 0, 0};  // the form's bounds as last given to the window
   std::vector<ControlFont> fonts;
   std::exception_ptr error;  // one that no handler took, thrown again from Run
+  // The control that had the focus when the window was last deactivated; it
+  // gets it back when the window is activated again.
+  HWND focused = nullptr;
 };
 
 namespace {
@@ -63,6 +66,21 @@ HCURSOR CursorFor(TCursor cursor) {
   return LoadCursorW(nullptr, cursor == crHourGlass ? IDC_WAIT : IDC_ARROW);
 }
 
+// Removes the mouse and keyboard messages waiting in the thread's queue. A
+// click handler runs its work without the message loop, so the window takes
+// no input meanwhile; what the user clicked or typed then is dropped rather
+// than carried out afterwards, when the window may mean something else by it
+// (the button that started the batch reads "Close" once it is done).
+// Non-client mouse messages, a click on the frame's close box among them,
+// stay queued.
+void DropQueuedInput() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+}
+
 void Click(Window& window, TButton& button) {
   // Click shows the program's own errors in the box. Nothing may leave a
   // window procedure, so others are shown the same way, or, when they are no
@@ -75,6 +93,32 @@ void Click(Window& window, TButton& button) {
     window.error = std::current_exception();
     PostQuitMessage(0);
   }
+  DropQueuedInput();
+}
+
+// The first control in tab order that can take the focus, or nullptr.
+TControl* FirstFocusable(const TForm& form) {
+  TControl* first = nullptr;
+  for (TControl* control : form.Controls()) {
+    if (control->TabOrder() < 0 || !control->Enabled() || !control->Visible()) continue;
+    if (first == nullptr || control->TabOrder() < first->TabOrder()) first = control;
+  }
+  return first;
+}
+
+// Gives the focus to the control that had it when the window was last
+// deactivated, or, when that one can take it no more, to the first control
+// that can. Answers false when no control can take the focus.
+bool RestoreFocus(const Window& window) {
+  HWND target = window.focused;
+  if (target == nullptr || !IsChild(window.handle, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    const TControl* first = FirstFocusable(*window.form);
+    target = first != nullptr ? static_cast<HWND>(first->Peer()) : nullptr;
+  }
+  if (target == nullptr) return false;
+  SetFocus(target);
+  return true;
 }
 
 LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -122,6 +166,23 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lpara
         return TRUE;
       }
       break;
+    case WM_ACTIVATE:
+      // A window left for another (the error box, another program) keeps
+      // note of its focused control; activated again, it gives the focus back
+      // to that control rather than keeping it itself, where no key reaches a
+      // control.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(handle, focus)) window->focused = focus;
+        break;
+      }
+      if (HIWORD(wparam) == 0 && RestoreFocus(*window)) return 0;  // not minimized
+      break;
+    case WM_SETFOCUS:
+      // The window itself has no use for the focus (restored from the task
+      // bar, say): it passes it on to its control.
+      RestoreFocus(*window);
+      return 0;
     case WM_DESTROY:
       if (window->main) PostQuitMessage(0);
       break;
@@ -237,6 +298,32 @@ ChildClass ClassFor(TControl::Kind kind) {
   return {L"STATIC", SS_LEFTNOWORDWRAP, 0};
 }
 
+// Presses the button of one of `windows` that `message` is for when it is
+// the Enter key going down; answers whether it did, and so took the message.
+bool PressedByEnter(const MSG& message, const std::vector<std::unique_ptr<Window>>& windows) {
+  // Enter presses the focused button, as Space does; the button itself
+  // knows only Space. It presses once a key press, on its way down, and not
+  // with Shift or Ctrl held.
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+  constexpr LPARAM kHeldBefore = LPARAM{1} << 30;  // an auto-repeat
+  if ((message.lParam & kHeldBefore) != 0 || GetKeyState(VK_SHIFT) < 0 ||
+      GetKeyState(VK_CONTROL) < 0) {
+    return false;
+  }
+  for (const auto& window : windows) {
+    if (window->handle == nullptr || window->form == nullptr) continue;  // gone
+    for (const TControl* control : window->form->Controls()) {
+      if (control->ControlKind() != TControl::Kind::Button || control->Peer() != message.hwnd) {
+        continue;
+      }
+      if (!IsWindowEnabled(message.hwnd)) return false;
+      SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Win32Backend::Win32Backend(void* instance) : instance_(instance) {}
@@ -325,6 +412,9 @@ void Win32Backend::UpdateWindow(TForm& form) {
 void Win32Backend::CursorChanged(TCursor cursor) { SetCursor(CursorFor(cursor)); }
 
 void Win32Backend::ShowErrorBox(const ErrorBox& box) {
+  // Input made while the work that failed ran is not meant for the box: a
+  // key queued then would otherwise press its OK before anyone has read it.
+  DropQueuedInput();
   // The text for display holds the message in UTF-8 and a file name in WTF-8,
   // which gives the name back exactly as the file system spells it.
   MessageBoxW(GetActiveWindow(), WideFromWtf8(box.DisplayText).c_str(),
@@ -336,16 +426,14 @@ void Win32Backend::Run(TForm& main_form) {
   if (window == nullptr || window->handle == nullptr) return;
   ShowWindow(window->handle, SW_SHOWDEFAULT);
   // The focus goes to the first control in tab order that can take it.
-  TControl* first = nullptr;
-  for (TControl* control : main_form.Controls()) {
-    if (control->TabOrder() < 0 || !control->Enabled() || !control->Visible()) continue;
-    if (first == nullptr || control->TabOrder() < first->TabOrder()) first = control;
+  if (const TControl* first = FirstFocusable(main_form)) {
+    SetFocus(static_cast<HWND>(first->Peer()));
   }
-  if (first != nullptr) SetFocus(static_cast<HWND>(first->Peer()));
   ::UpdateWindow(window->handle);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (PressedByEnter(message, windows_)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

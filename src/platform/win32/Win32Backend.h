@@ -1,9 +1,13 @@
 // Shows the stand-in's forms as native Win32 windows: a top-level window for a
 // form, STATIC labels, a BUTTON and a multi-line EDIT for its controls, with
 // the fonts, colours and cursors the objects ask for. Every property change
-// of an object is carried over to its window at once. Texts go to the ANSI
-// functions as they are: on a system whose ANSI code page is 932 they show as
-// designed.
+// of an object is carried over to its window at once. Texts, held as code
+// page 932 bytes, go to the wide functions, whatever the system's code page.
+//
+// The keyboard works as in the framework's windows: Enter presses the focused
+// button as Space does, and a window activated again (after the error box,
+// say) gives the focus back to the control that had it. Mouse and keyboard
+// input made while a click handler runs is dropped, not carried out after it.
 //
 // The header holds no Windows type, so that it can stand beside the program's
 // own headers (windows.h defines macros such as near and far).
