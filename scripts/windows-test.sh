@@ -61,6 +61,17 @@ done
 wine_code_page 932
 echo "  unit tests under Wine: $programs runs, $cases cases passed"
 
+# --- The version: the project's, in the program's version resource (as
+# Explorer's properties read it) and from the batch runner's --version.
+version=$(sed -n 's/^project(vantrel2sgf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for key in FileVersion ProductVersion; do
+  shown=$(strings -el -n 3 "$exe" | grep -A1 -x "$key" | sed -n 2p)
+  [ "$shown" = "$version" ] || fail "the version resource's $key reads '$shown', not '$version'"
+done
+shown=$(cd "$work" && wine_run "$root/build/windows/src/app/vantrel2sgf-batch.exe" --version | tr -d '\r')
+[ "$shown" = "vantrel2sgf-batch $version" ] || fail "--version under Wine printed '$shown'"
+echo "  version $version in the resource and from --version"
+
 # --- End to end: the same records through the Linux and the Windows builds ---
 # The Linux build's headless runner gives the reference bytes.
 runner=build/werror/src/app/vantrel2sgf-batch

@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
   // A reader that goes away early (`vantrel2sgf-batch | head -1`) must not end
   // the batch half-way: the lines it would not read are lost, and the exit
   // status still says how the batch went.
+#ifdef SIGPIPE  // POSIX only
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   const char* folder = nullptr;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
