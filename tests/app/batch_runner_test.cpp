@@ -21,6 +21,7 @@
 
 namespace {
 
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -77,13 +78,6 @@ bool SavingIntoNewFile(pid_t pid) {
     if (!unreadable && target.string().find("/NewFile/") != std::string::npos) return true;
   }
   return false;
-}
-
-std::set<std::string> FolderListing(const fs::path& folder) {
-  std::set<std::string> names;
-  if (!fs::is_directory(folder)) return names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
 }
 
 TEST(BatchRunnerTest, Help) {

@@ -21,18 +21,11 @@
 namespace {
 
 using namespace std::string_literals;
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
-
-std::set<std::string> FolderListing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 std::string Quoted(std::string_view message_template, std::string_view path) {
   std::string message(message_template);

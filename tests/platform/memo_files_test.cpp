@@ -22,6 +22,7 @@
 namespace {
 
 using namespace std::string_literals;
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
@@ -43,12 +44,6 @@ EveryByte EveryByteValue(bool descending) {
   }
   every.file += "\0tail"s;
   return every;
-}
-
-std::set<std::string> FolderListing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
 }
 
 std::string Message(std::string_view message_template, std::string_view path) {

@@ -18,16 +18,11 @@
 
 namespace {
 
+using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
-
-std::set<std::string> FolderListing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 // In a child: starts a save to NewFile/r.sgf the chosen way, writes a
 // megabyte, reports on `ready` and waits for the signal.
