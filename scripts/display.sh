@@ -2,6 +2,9 @@
 # (Xvfb, 1024 x 768 at 96 dpi) with the openbox window manager on it, so that
 # the window gets a title bar and frame as on a desktop.
 #
+#   display_session        makes a fresh folder, `work`, and starts the display
+#                          in it (display_start); at exit every process in
+#                          `pids` is ended and `work` removed
 #   display_start FOLDER   starts both on a display number nobody uses, with
 #                          FOLDER/runtime as XDG_RUNTIME_DIR; exports DISPLAY
 #                          and appends the two processes to the array `pids`,
@@ -10,6 +13,18 @@
 #   frame WINDOW           the outer frame of a client window, as
 #                          WIDTHxHEIGHT+X+Y: its client area widened by the
 #                          frame's extents; returns 1 while it has no frame
+
+display_session() {
+  work=$(mktemp -d)
+  pids=()
+  trap display_end EXIT
+  display_start "$work"
+}
+
+display_end() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
 
 display_start() {
   local work=$1

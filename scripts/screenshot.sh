@@ -18,14 +18,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vantrel2sgf >/dev/null
 program=$root/$build/src/app/vantrel2sgf
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display_start "$work"
+display_session
 
 # The window on a copy of the samples, so that "NewFile" lands outside the tree.
 samples=$work/samples

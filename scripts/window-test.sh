@@ -18,18 +18,11 @@ source scripts/display.sh
 # shellcheck source=scripts/waits.sh
 source scripts/waits.sh
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "window-test: $*" >&2
   exit 1
 }
-display_start "$work"
+display_session
 
 # The samples and three records of 40 MB in tree notation, which are copied as
 # they are: a batch of a second or more, long enough to click into.

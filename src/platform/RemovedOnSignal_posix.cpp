@@ -44,8 +44,6 @@ void InstallHandlers() {
 
 }  // namespace
 
-RemovedOnSignal::RemovedOnSignal(const std::string& path) { Register(path); }
-
 void RemovedOnSignal::Register(const std::string& path) {
   Release();
   InstallHandlers();

@@ -10,18 +10,18 @@
 
 #include <string>
 
-// Registers `path` for removal on a terminating signal while this lives, or
-// until Release. The string must outlive the registration; a relative path
-// is taken from the current folder at the moment the signal strikes.
+// One name at a time registered for removal on a terminating signal, until
+// Release or destruction.
 class RemovedOnSignal {
  public:
   RemovedOnSignal() = default;
-  explicit RemovedOnSignal(const std::string& path);
   ~RemovedOnSignal() { Release(); }
   RemovedOnSignal(const RemovedOnSignal&) = delete;
   RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
 
-  // Registers `path`, releasing whatever was registered before.
+  // Registers `path`, releasing whatever was registered before. The string
+  // must outlive the registration; a relative path is taken from the current
+  // folder at the moment the signal strikes.
   void Register(const std::string& path);
   // The name is no longer removed on a signal (it was renamed or removed).
   void Release();
