@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -249,12 +251,56 @@ std::string OpenComment(std::size_t bytes) {
   return text + ')';
 }
 
+// Short games, each with a variation or two and a few comments, until the
+// tables are full (150 lines of play), with the club's notes between them
+// making up the size: the reader runs through the whole record, the writer
+// writes only the games.
+std::string ManyGames(std::size_t bytes) {
+  Dice dice;
+  std::vector<std::string> games;
+  std::size_t slots = 0;
+  std::size_t pooled = 0;
+  while (slots + 4 <= kSlots) {
+    std::string game = games.empty() ? std::string(kHeader) : std::string("(;GM[1]SZ[19]");
+    ++slots;
+    const int length = 30 + dice.Below(90);
+    const int variations = 1 + dice.Below(2);
+    for (int k = 0; k < length; ++k) {
+      AppendMove(game, k % 2 == 0, dice);
+      if (pooled < kPoolBudget && dice.Below(8) == 0) {
+        AppendComment(game, 40, dice);
+        pooled += 48;
+      }
+      // Never after the line's last move, so that no "))" is made.
+      if (k % (length / (variations + 1)) == 5 && k + 1 < length && slots < kSlots) {
+        ++slots;
+        game += '(';
+        for (int m = 0; m < 6; ++m) AppendMove(game, (m % 2 == 0) != (k % 2 == 0), dice);
+        game += ')';
+      }
+    }
+    games.push_back(game + ")\r\n");
+  }
+  std::size_t played = 0;
+  for (const std::string& game : games) played += game.size();
+  const std::size_t notes = bytes > played ? (bytes - played) / games.size() : 0;
+  std::string text;
+  text.reserve(bytes + 1024);
+  for (const std::string& game : games) {
+    text += game;
+    AppendWords(text, notes, dice);
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::size_t LargestRecord(RecordShape shape) {
   switch (shape) {
     case RecordShape::kRootComment:
     case RecordShape::kLongTail:
+    case RecordShape::kManyGames:
       return std::size_t{16} << 20;
     default:
       return MakeRecord(shape, std::size_t{64} << 20).size();
@@ -277,6 +323,8 @@ std::string MakeRecord(RecordShape shape, std::size_t bytes) {
       return OpenComment(bytes);
     case RecordShape::kKanjiComments:
       return CommentOnEveryMove(bytes, AppendKanji);
+    case RecordShape::kManyGames:
+      return ManyGames(bytes);
   }
   return {};
 }
@@ -297,6 +345,21 @@ const char* ShapeName(RecordShape shape) {
       return "open_comment";
     case RecordShape::kKanjiComments:
       return "kanji_comments";
+    case RecordShape::kManyGames:
+      return "many_games";
   }
   return "";
+}
+
+bool ShapeNamed(const char* name, RecordShape& shape) {
+  for (RecordShape candidate :
+       {RecordShape::kTypical, RecordShape::kFullSlots, RecordShape::kCommentHeavy,
+        RecordShape::kRootComment, RecordShape::kLongTail, RecordShape::kOpenComment,
+        RecordShape::kKanjiComments, RecordShape::kManyGames}) {
+    if (std::strcmp(name, ShapeName(candidate)) == 0) {
+      shape = candidate;
+      return true;
+    }
+  }
+  return false;
 }

@@ -13,6 +13,7 @@ enum class RecordShape {
   kLongTail,       // a short game followed by plain text
   kOpenComment,    // a "C[" with no "]" after it, then many moves without "]"
   kKanjiComments,  // Japanese comments dense with "]" and backslash second bytes, and escapes
+  kManyGames,      // short games with variations, as many as the tables take, notes between them
 };
 
 // The largest record of the shape, in bytes; the capacities of the workspace
@@ -23,3 +24,6 @@ std::size_t LargestRecord(RecordShape shape);
 std::string MakeRecord(RecordShape shape, std::size_t bytes);
 
 const char* ShapeName(RecordShape shape);
+
+// The shape of that name (as ShapeName gives it); false when there is none.
+bool ShapeNamed(const char* name, RecordShape& shape);

@@ -28,7 +28,7 @@ void RegisterShapes() {
   const RecordShape shapes[] = {RecordShape::kTypical,      RecordShape::kFullSlots,
                                 RecordShape::kCommentHeavy, RecordShape::kRootComment,
                                 RecordShape::kLongTail,     RecordShape::kOpenComment,
-                                RecordShape::kKanjiComments};
+                                RecordShape::kKanjiComments, RecordShape::kManyGames};
   const std::int64_t sizes[] = {10 << 10, 64 << 10, 256 << 10, 1 << 20, 4 << 20, 16 << 20};
   for (RecordShape shape : shapes) {
     const auto largest = static_cast<std::int64_t>(LargestRecord(shape));

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Times the headless batch runner on one large record against cp of the same
+# file, pair by pair, and measures the runner's peak memory, for records of
+# 1, 16, 64 and 256 MiB in four shapes:
+#
+#   comment CR LF   a game whose root holds a long comment, Japanese and
+#                   English words, CR LF line breaks (converted)
+#   comment LF      the same record with LF line breaks, which the load turns
+#                   into CR LF (converted)
+#   many games      short games with variations, as many as a record holds,
+#                   with notes between them (converted)
+#   as loaded       the first record's converted output, which is in tree
+#                   notation and so is saved as loaded
+#
+#   bash bench/large_records.sh [RUNS] [SIZE_MIB...]    defaults: 7, 1 16 64 256
+#   RUNNER=/path/to/vantrel2sgf-batch bash bench/large_records.sh   another build
+#
+# Each pair runs the runner on a folder holding only the record, then cp of
+# the record into another folder; the outputs are removed between pairs (not
+# timed). A first pair warms the page cache and is not counted. Times are wall
+# clock; the table gives the medians, and the ratio is the median of the
+# pairs' ratios, runner / cp. Peak memory is the maximum resident set size
+# that /usr/bin/time -v reports for one more run. The last column is the time
+# per byte; a flat column means no work grows faster than the record.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+shift || true
+sizes=("$@")
+((${#sizes[@]})) || sizes=(1 16 64 256)
+
+bash scripts/setup.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF -DVANTREL_BENCH=ON >/dev/null
+cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch make_record >/dev/null
+runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+maker=$PWD/build/release/bench/make_record
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-large-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+micros() { echo "${EPOCHREALTIME/./}"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# measure LABEL: times the runner and cp on $work/run/big.sgf and prints a row.
+measure() {
+  local label=$1 record=$work/run/big.sgf
+  local bytes
+  bytes=$(stat -c %s "$record")
+  : >"$work/batch.times"
+  : >"$work/cp.times"
+  : >"$work/ratios"
+  for run in $(seq 0 "$runs"); do
+    rm -rf "$work/run/NewFile" "$work/copy"
+    mkdir "$work/copy"
+    local start batch copy
+    start=$(micros)
+    "$runner" "$work/run" >/dev/null
+    batch=$(($(micros) - start))
+    start=$(micros)
+    cp "$record" "$work/copy/big.sgf"
+    copy=$(($(micros) - start))
+    [ -s "$work/run/NewFile/big.sgf" ] || { echo "the runner wrote no output for $label" >&2; exit 1; }
+    if ((run > 0)); then
+      echo "$batch" >>"$work/batch.times"
+      echo "$copy" >>"$work/cp.times"
+      awk -v a="$batch" -v b="$copy" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/ratios"
+    fi
+  done
+  rm -rf "$work/run/NewFile"
+  /usr/bin/time -v "$runner" "$work/run" >/dev/null 2>"$work/time.txt" || { cat "$work/time.txt" >&2; exit 1; }
+  local peak
+  peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  awk -v l="$label" -v n="$bytes" -v b="$(median <"$work/batch.times")" \
+    -v c="$(median <"$work/cp.times")" -v r="$(median <"$work/ratios")" -v p="$peak" 'BEGIN {
+      printf "| %-13s | %8.1f | %9.1f | %7.1f | %5.2f | %9.0f | %7.2f | %5.2f |\n",
+        l, n / 1048576, b / 1000, c / 1000, r, p / 1024, p * 1024 / n, b * 1000 / n }'
+}
+
+echo "runner: $runner; $runs timed pairs each"
+echo "| record        | size MiB | runner ms |   cp ms | ratio | peak MiB | peak/size | ns/byte |"
+echo "|---------------|---------:|----------:|--------:|------:|---------:|----------:|--------:|"
+for size in "${sizes[@]}"; do
+  bytes=$((size << 20))
+  rm -rf "$work/run" && mkdir "$work/run"
+  "$maker" root_comment "$bytes" >"$work/comment.sgf"
+
+  cp "$work/comment.sgf" "$work/run/big.sgf"
+  measure "comment CR LF"
+  tr -d '\r' <"$work/comment.sgf" >"$work/run/big.sgf"
+  measure "comment LF"
+  "$maker" many_games "$bytes" >"$work/run/big.sgf"
+  measure "many games"
+
+  cp "$work/comment.sgf" "$work/run/big.sgf"
+  "$runner" "$work/run" >/dev/null
+  mv "$work/run/NewFile/big.sgf" "$work/run/big.sgf"
+  measure "as loaded"
+done
