@@ -25,9 +25,9 @@ void ConvertShape(benchmark::State& state, RecordShape shape) {
 }
 
 void RegisterShapes() {
-  const RecordShape shapes[] = {RecordShape::kTypical,      RecordShape::kFullSlots,
-                                RecordShape::kCommentHeavy, RecordShape::kRootComment,
-                                RecordShape::kLongTail,     RecordShape::kOpenComment,
+  const RecordShape shapes[] = {RecordShape::kTypical,       RecordShape::kFullSlots,
+                                RecordShape::kCommentHeavy,  RecordShape::kRootComment,
+                                RecordShape::kLongTail,      RecordShape::kOpenComment,
                                 RecordShape::kKanjiComments, RecordShape::kManyGames};
   const std::int64_t sizes[] = {10 << 10, 64 << 10, 256 << 10, 1 << 20, 4 << 20, 16 << 20};
   for (RecordShape shape : shapes) {

@@ -9,8 +9,8 @@
 #                   into CR LF (converted)
 #   many games      short games with variations, as many as a record holds,
 #                   with notes between them (converted)
-#   as loaded       the first record's converted output, which is in tree
-#                   notation and so is saved as loaded
+#   as loaded       the first record with a game in tree notation after it,
+#                   which makes the whole record one to save as loaded
 #
 #   bash bench/large_records.sh [RUNS] [SIZE_MIB...]    defaults: 7, 1 16 64 256
 #   RUNNER=/path/to/vantrel2sgf-batch bash bench/large_records.sh   another build
@@ -91,8 +91,6 @@ for size in "${sizes[@]}"; do
   "$maker" many_games "$bytes" >"$work/run/big.sgf"
   measure "many games"
 
-  cp "$work/comment.sgf" "$work/run/big.sgf"
-  "$runner" "$work/run" >/dev/null
-  mv "$work/run/NewFile/big.sgf" "$work/run/big.sgf"
+  { cat "$work/comment.sgf"; printf '\r\n(;GM[1]SZ[19];B[pd];W[dp]\r\n(;B[pp];W[dd])\r\n(;B[dd];W[pp]))\r\n'; } >"$work/run/big.sgf"
   measure "as loaded"
 done

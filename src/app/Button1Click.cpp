@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "app/OutputPaths.h"
@@ -35,22 +36,18 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     const std::string_view name(FileNames[slot], ::strnlen(FileNames[slot], kFileNameBytes));
     Memo1->LoadFromFile(name);
     // The texts move between the memo and the workspace rather than being
-    // copied, so that a large record is held as few times as it can be: the
-    // loaded text into SourceText, and back into the memo either OutputText,
-    // which nothing reads after this record and the next conversion starts
-    // afresh, or, for a record saved as loaded, a copy of SourceText, which
-    // the workspace keeps.
+    // copied, so that a large record is held only once, or twice when it is
+    // converted: the loaded text into SourceText, and back into the memo
+    // either OutputText, which nothing reads after this record and the next
+    // conversion starts afresh, or, for a record saved as loaded, SourceText
+    // itself, lent for the save.
     SourceText = Text(Memo1->TakeText());
     if (ConvertRecord() > 0) {
       Memo1->SetText(OutputText.Release());
+      SaveMemo(name);
     } else {
-      Memo1->SetText(SourceText.View());
+      SaveSourceText(name);
     }
-    // "NewFile" may lead back to the records' own folder (a link to it): the
-    // save would then replace the record it was made from.
-    const std::string output = OutputPath(name);
-    if (IsSameFile(output, name)) throw EFCreateError(output);
-    Memo1->SaveToFile(output);
     Memo1->Clear();
   }
   working_slot_ = -1;
@@ -58,4 +55,32 @@ void TForm1::Button1Click(TObject* /*sender*/) {
   Screen->SetCursor(crDefault);
   Label2->SetCaption(texts::kDone);
   Button1->SetCaption(texts::kClose);
+}
+
+// Saves the memo's text into "NewFile" under the record's name.
+void TForm1::SaveMemo(std::string_view name) {
+  // "NewFile" may lead back to the records' own folder (a link to it): the
+  // save would then replace the record it was made from.
+  const std::string output = OutputPath(name);
+  if (IsSameFile(output, name)) throw EFCreateError(output);
+  Memo1->SaveToFile(output);
+}
+
+// A record saved as loaded: SourceText itself goes into the memo for the
+// save, not a copy, and comes back however the save ends. RestText, which
+// views it, is set again on its return, since moving a short text does not
+// keep its bytes in place.
+void TForm1::SaveSourceText(std::string_view name) {
+  struct GiveBack {
+    TForm1& form;
+    std::size_t rest;
+    ~GiveBack() {
+      form.SourceText = Text(form.Memo1->TakeText());
+      form.RestText = form.SourceText.View().substr(std::min(rest, form.SourceText.View().size()));
+    }
+  };
+  const auto rest = static_cast<std::size_t>(RestText.data() - SourceText.View().data());
+  Memo1->SetText(SourceText.Release());
+  const GiveBack give_back{*this, rest};
+  SaveMemo(name);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSearch.h"
+#include "platform/LargeBuffers.h"
 
 TForm1* Form1 = nullptr;
 
@@ -64,6 +65,7 @@ TForm1::TForm1(TApplication* /*owner*/) : TForm("Form1") {
   TSearchRec entry;
   int found = search.FindFirst("*.sgf", faDirectory, entry);
   StartWorkspace();
+  LargeStorageAdvice = AdviseLargeStorage;
   FileCount = 0;
   FilesLeftOut = 0;
   while (found == 0) {

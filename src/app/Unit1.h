@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "conversion/RecordWorkspace.h"
 #include "platform/Application.h"
@@ -30,6 +31,9 @@ class TForm1 : public TForm, public RecordWorkspace {
   std::string ExceptionContext(const Exception& error) const override;
 
  private:
+  void SaveMemo(std::string_view name);
+  void SaveSourceText(std::string_view name);
+
   // The slot of FileNames the batch is working on; -1 outside a batch.
   int working_slot_ = -1;
 };

@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-void OutputBuffer::Start(std::string&& storage, std::size_t expected) {
+void OutputBuffer::Start(std::string&& storage, std::size_t expected,
+                         void (*advise)(char* data, std::size_t bytes)) {
+  expected = std::max<std::size_t>(expected, 16);
   storage_ = std::move(storage);
-  storage_.resize(std::max<std::size_t>(expected, 16));
+  if (storage_.capacity() < expected) {
+    std::string fresh;
+    fresh.reserve(expected);
+    if (advise != nullptr) advise(fresh.data(), fresh.capacity());
+    storage_ = std::move(fresh);
+  }
+  storage_.resize(expected);
   at_ = storage_.data();
   end_ = at_ + storage_.size();
 }

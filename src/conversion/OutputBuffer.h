@@ -13,8 +13,10 @@
 class OutputBuffer {
  public:
   // Takes `storage` over (its bytes do not matter) with room for `expected`
-  // bytes; nothing is written yet.
-  void Start(std::string&& storage, std::size_t expected);
+  // bytes; nothing is written yet. Storage too small is replaced by new
+  // storage, on which `advise` (when given) is called before it is touched.
+  void Start(std::string&& storage, std::size_t expected,
+             void (*advise)(char* data, std::size_t bytes) = nullptr);
 
   void Put(std::string_view bytes) {
     if (static_cast<std::size_t>(end_ - at_) < bytes.size()) Grow(bytes.size());

@@ -43,12 +43,14 @@ inline void RecordWorkspace::MoveTo(std::size_t offset) {
 
 std::int32_t RecordWorkspace::ConvertRecord() {
   BranchLinks[0] = kGameLink;
+  HeaderText = {};
   const std::string_view source = SourceText.View();
   RestText = source;
   if (InTreeNotation(source)) return 0;
 
   // The header is the first game's root node: everything before the second
-  // ";". The buffers keep their storage from one record to the next.
+  // ";", viewed where it stands in SourceText. The buffers keep their
+  // storage from one record to the next.
   Marks.Restart(source);
   CommentClose.Restart(source);
   const std::size_t first_node = Marks.Node.NextFrom(0);
@@ -57,8 +59,7 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   const std::size_t second_node = Marks.Node.NextFrom(first_node + 1);
   if (second_node == kNone) return 0;
   MoveTo(second_node);
-  HeaderText.Clear();
-  HeaderText.Append(source.substr(0, second_node));
+  HeaderText = source.substr(0, second_node);
   BranchCount = 0;
   CommentPool.Clear();
   PointCodes.Build(Letters);

@@ -72,13 +72,20 @@ class RecordWorkspace {
   Text CommentText;
   Text SourceText;
   // RestText is always SourceText from SourceOffset + 1 to its end, so it is a
-  // view into SourceText rather than a copy; ScratchText likewise.
+  // view into SourceText rather than a copy; ScratchText and HeaderText (the
+  // first game's root node, the start of SourceText) likewise. A conversion
+  // empties HeaderText first, so that it never outlives the text it views.
   std::string_view RestText;
   std::string_view ScratchText;
   Text MoveText;
-  Text HeaderText;
+  std::string_view HeaderText;
   Text CommentPool;
   Text OutputText;
+
+  // Called on the output's storage when a record needs more than it holds,
+  // before any of it is written: the program passes the system's advice for
+  // large buffers (LargeBuffers.h). Null asks for nothing.
+  void (*LargeStorageAdvice)(char* data, std::size_t bytes) = nullptr;
 
  private:
   // Reader steps (RecordReader.cpp).

@@ -25,8 +25,8 @@ void RecordWorkspace::WriteRecord() {
   if (MoveText.Length() != static_cast<int>(sizeof MoveBlock)) throw ERangeError();
   std::copy_n(MoveText.View().data(), sizeof MoveBlock, MoveBlock);
 
-  Output.Start(OutputText.Release(), OutputBound());
-  Output.Put(HeaderText.View());
+  Output.Start(OutputText.Release(), OutputBound(), LargeStorageAdvice);
+  Output.Put(HeaderText);
   BranchCursor = 0;
   CurrentBranch = 0;
   WriteBranch();
@@ -151,7 +151,7 @@ void RecordWorkspace::WriteComment(std::int32_t code, std::string_view before) {
 // comment bytes, each written at most once. Should a workspace not filled by
 // the reader need more, the buffer grows.
 std::size_t RecordWorkspace::OutputBound() const {
-  std::size_t bytes = HeaderText.View().size() + CommentPool.View().size() + 1;
+  std::size_t bytes = HeaderText.size() + CommentPool.View().size() + 1;
   const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
   for (int slot = 0; slot <= last_slot; ++slot) {
     const int n = std::clamp(MoveTable[slot][0] % 1000, 0, capacity::kMovesPerBranch);

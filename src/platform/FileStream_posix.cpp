@@ -14,6 +14,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
+#include "platform/LargeBuffers.h"
 #include "platform/RemovedOnSignal_posix.h"
 
 namespace {
@@ -185,7 +186,8 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
 
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
-  std::string bytes(size, '\0');
+  std::string bytes = NewLargeText(size);
+  bytes.resize(size);
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = ::read(fd, bytes.data() + done, size - done);

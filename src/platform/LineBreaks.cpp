@@ -1,50 +1,111 @@
 #include "platform/LineBreaks.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/CodePage.h"
+#include "platform/LargeBuffers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kBlock = 32;
 
-// The offset of the first lone CR or lone LF outside a double-byte character,
-// kNone when there is none. Resuming at a returned offset is safe: it is
-// always the start of a character.
-std::size_t FirstLoneBreak(std::string_view bytes, std::size_t from) {
-  const std::size_t size = bytes.size();
-  std::size_t at = from;
-  while (at < size) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (IsLeadByte(byte)) {
-      at += 2;
-    } else if (byte == '\r') {
-      if (at + 1 == size || bytes[at + 1] != '\n') return at;
-      at += 2;
-    } else if (byte == '\n') {
-      return at;
-    } else {
-      ++at;
-    }
+// One bit per byte of the kBlock bytes at `p`, set where the byte is a CR or
+// an LF.
+std::uint32_t BreakMask(const char* p) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const auto low_bits = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, cr), _mm_cmpeq_epi8(low, lf))));
+  const auto high_bits = static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, cr), _mm_cmpeq_epi8(high, lf))));
+  return low_bits | (high_bits << 16);
+#else
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    bits |= static_cast<std::uint32_t>(p[k] == '\r' || p[k] == '\n') << k;
   }
-  return kNone;
+  return bits;
+#endif
 }
+
+// The scan for lone line breaks. Blocks are searched for CR and LF bytes
+// only; whether such a byte is the second byte of a double-byte character is
+// settled afterwards, from the lead bytes right before it. A character starts
+// at `start_` (known), and a run of lead bytes that begins at a character
+// start pairs off from there, so the byte after an odd run of lead bytes is a
+// second byte. The run is counted back no further than `start_`, which only
+// moves forward: the scan stays linear however many lead bytes a text holds.
+class LoneBreakScan {
+ public:
+  explicit LoneBreakScan(std::string_view bytes) : bytes_(bytes) {}
+
+  // The offset of the first lone CR or lone LF at or after `from`, which
+  // must be the start of a character; kNone when there is none. The offset
+  // returned is the start of a character too.
+  std::size_t Next(std::size_t from) {
+    start_ = from;
+    const char* const data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    std::size_t block = from;
+    for (; block + kBlock <= size; block += kBlock) {
+      for (std::uint32_t mask = BreakMask(data + block); mask != 0; mask &= mask - 1) {
+        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(mask));
+        if (IsLone(at)) return at;
+      }
+    }
+    for (std::size_t at = block; at < size; ++at) {
+      if ((data[at] == '\r' || data[at] == '\n') && IsLone(at)) return at;
+    }
+    return kNone;
+  }
+
+ private:
+  // Whether the CR or LF at `at` is a lone line break; moves start_ past it
+  // when it is not.
+  bool IsLone(std::size_t at) {
+    if (at < start_) return false;  // the LF of a CR LF already passed
+    std::size_t run = at;
+    while (run > start_ && IsLeadByte(static_cast<unsigned char>(bytes_[run - 1]))) --run;
+    if ((at - run) % 2 == 1) {  // the second byte of a double-byte character
+      start_ = at + 1;
+      return false;
+    }
+    if (bytes_[at] == '\r' && at + 1 < bytes_.size() && bytes_[at + 1] == '\n') {
+      start_ = at + 2;
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t start_ = 0;
+};
 
 }  // namespace
 
 std::size_t NormalisedLength(std::string_view bytes) {
+  LoneBreakScan scan(bytes);
   std::size_t length = bytes.size();
-  for (std::size_t at = FirstLoneBreak(bytes, 0); at != kNone; at = FirstLoneBreak(bytes, at + 1)) {
-    ++length;
-  }
+  for (std::size_t at = scan.Next(0); at != kNone; at = scan.Next(at + 1)) ++length;
   return length;
 }
 
 std::string NormaliseLineBreaks(std::string bytes) {
   const std::string_view in = bytes;
-  std::size_t lone = FirstLoneBreak(in, 0);
+  LoneBreakScan scan(in);
+  std::size_t lone = scan.Next(0);
   if (lone == kNone) return bytes;
 
-  std::string out;
-  out.reserve(lone + NormalisedLength(in.substr(lone)));
+  std::string out = NewLargeText(lone + NormalisedLength(in.substr(lone)));
   std::size_t copied = 0;
   while (lone != kNone) {
     // Everything from `copied` up to the lone break passes unchanged; the
@@ -52,7 +113,7 @@ std::string NormaliseLineBreaks(std::string bytes) {
     out.append(in, copied, lone - copied);
     out.append("\r\n");
     copied = lone + 1;
-    lone = FirstLoneBreak(in, copied);
+    lone = scan.Next(copied);
   }
   out.append(in, copied);
   return out;

@@ -312,20 +312,29 @@ TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
     bool caught = false;
     int status = 0;
     // A record saved as loaded; larger on each try, should a save end before
-    // it is seen.
+    // it is seen. Once a save is seen the program is stopped, and the signal
+    // is sent only if the save is still under way then: a save of a few
+    // milliseconds may well be over by the time a signal could land.
     for (std::size_t size = 16 << 20; !caught && size <= (256u << 20); size *= 2) {
+      WriteFile("NewFile/big.sgf", "the earlier output");
       WriteFile("big.sgf", "(;GM[1]C[" + std::string(size, 'x') + "])");
       const int out = ::open("/dev/null", O_WRONLY);
       const pid_t pid = SpawnBatch(".", out);
       ::close(out);
       ASSERT_GT(pid, 0);
       while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (SavingIntoNewFile(pid)) {
+        if (!SavingIntoNewFile(pid)) continue;
+        ::kill(pid, SIGSTOP);
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        if (!WIFSTOPPED(status)) break;  // it ended first
+        if (SavingIntoNewFile(pid) &&
+            fs::file_size("NewFile/big.sgf") == std::string("the earlier output").size()) {
           ::kill(pid, signal_number);
-          ASSERT_EQ(::waitpid(pid, &status, 0), pid);
           caught = true;
-          break;
         }
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        break;
       }
     }
     ASSERT_TRUE(caught) << "every save ended before it was seen";

@@ -227,6 +227,38 @@ TEST_F(BatchTest, AFailedSaveNamesTheRecordFileAndKeepsTheOldOutput) {
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
 }
 
+// A record saved as loaded is saved from the workspace's own text, lent to
+// the memo for the save and given back after it, also when the save fails;
+// the views into it are set again (a short text moves its bytes).
+TEST_F(BatchTest, ARecordSavedAsLoadedIsLentToTheMemoNotCopied) {
+  for (const std::string& text : {"(;GM[1]C[x])"s, "(;GM[1]\r\n(;B[aa])\r\n(;B[bb])\r\n)"s}) {
+    for (const bool fails : {false, true}) {
+      SCOPED_TRACE(text + (fails ? " (the save fails)" : ""));
+      WriteFile("r.sgf", text);
+      TForm1& form = Start();
+      bool lent = false;
+      SetFileWriterFactory(
+          [&form, &lent, fails](std::string_view path) -> std::unique_ptr<FileWriter> {
+            lent = form.SourceText.Empty() && !form.Memo1->Text().empty();
+            if (fails) throw EFCreateError(path);
+            return NewSystemFileWriter(path);
+          });
+      EXPECT_EQ(form.Button1->Click(), !fails);
+      EXPECT_TRUE(lent);
+      EXPECT_BYTES(form.SourceText.View(), text);
+      EXPECT_TRUE(form.Memo1->Text().empty());
+      const std::string_view source = form.SourceText.View();
+      EXPECT_TRUE(form.RestText.data() >= source.data() &&
+                  form.RestText.data() + form.RestText.size() == source.data() + source.size());
+      if (!fails) {
+        EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
+      }
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
 TEST_F(BatchTest, OutputFolderPresentOrCreated) {
   WriteFile("r.sgf", "(;GM[1];B[aa];W[bb])");
   {

@@ -23,7 +23,7 @@ std::string CompareWithLiteral(RecordWorkspace& w, const std::string& source) {
   } else if (error != want.error) {
     why << "error \"" << error << "\" instead of \"" << want.error << "\"";
   } else if (answer == 1) {
-    if (w.HeaderText.View() != want.header) why << "header differs";
+    if (w.HeaderText != want.header) why << "header differs";
     if (w.CommentPool.View() != want.pool) why << "comment pool differs";
     if (w.BranchCount + 1 != static_cast<int>(want.slots.size())) {
       why << "BranchCount " << w.BranchCount << " instead of " << want.slots.size() - 1;

@@ -139,7 +139,7 @@ TEST(RecordReaderTest, EdgeCasesLeaveTheirWorkspace) {
   for (const ReadCase& c : cases) {
     Scribble(*w);
     ASSERT_EQ(Convert(*w, c.text), 1) << c.name;
-    EXPECT_BYTES(w->HeaderText.View(), c.header) << c.name;
+    EXPECT_BYTES(w->HeaderText, c.header) << c.name;
     EXPECT_BYTES(w->CommentPool.View(), c.pool) << c.name;
     ExpectSlots(*w, c);
   }
@@ -164,7 +164,6 @@ TEST(RecordReaderTest, TextsLeftAsLoaded) {
   };
   auto w = StartedWorkspace();
   ASSERT_EQ(Convert(*w, "(;GM[1]C[root];B[aa]C[c](;W[bb]);W[cc])"), 1);
-  const std::string header(w->HeaderText.View());
   const std::string pool(w->CommentPool.View());
   const std::string output(w->OutputText.View());
   const int links1 = w->BranchLinks[1];
@@ -173,7 +172,8 @@ TEST(RecordReaderTest, TextsLeftAsLoaded) {
     w->BranchLinks[0] = 0;
     EXPECT_EQ(Convert(*w, text), 0) << text;
     EXPECT_EQ(w->BranchLinks[0], 1000000) << text;
-    EXPECT_BYTES(w->HeaderText.View(), header);
+    // The header views SourceText, so it never speaks of an earlier record.
+    EXPECT_TRUE(w->HeaderText.empty()) << text;
     EXPECT_BYTES(w->CommentPool.View(), pool);
     EXPECT_BYTES(w->OutputText.View(), output);
     EXPECT_EQ(w->BranchLinks[1], links1);

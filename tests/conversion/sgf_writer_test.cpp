@@ -113,7 +113,7 @@ TEST(SgfWriterTest, WriterStateAfterARecord) {
 TEST(SgfWriterTest, MainLineOnlyWhenBranchCountIsZero) {
   auto w = StartedWorkspace();
   Scribble(*w);
-  w->HeaderText = Text("(;GM[1]");
+  w->HeaderText = "(;GM[1]";
   w->BranchCount = 0;
   w->BranchLinks[0] = 1000000;
   w->MoveTable[0][0] = 5002;

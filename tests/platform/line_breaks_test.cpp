@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,33 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnEveryShortText) {
         << testing_support::Escaped(text);
     ASSERT_EQ(NormalisedLength(text), expected.size()) << testing_support::Escaped(text);
   });
+}
+
+// Longer texts, where the scan goes a block of bytes at a time: runs of lead
+// bytes of every length, which pair off across block edges, with CR and LF
+// at every offset around them.
+TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
+  std::uint32_t state = 7;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % below;
+  };
+  constexpr std::string_view kBytes("a\r\n\0\x82\xE0\x5C\x40", 8);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::uint32_t length = next(200);
+    while (text.size() < length) {
+      if (next(4) == 0) {
+        text.append(next(70), static_cast<char>(next(2) == 0 ? '\x82' : 'x'));
+      } else {
+        text += kBytes[next(static_cast<std::uint32_t>(kBytes.size()))];
+      }
+    }
+    const std::string expected = Reference(text);
+    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(text), expected))
+        << testing_support::Escaped(text);
+    ASSERT_EQ(NormalisedLength(text), expected.size()) << testing_support::Escaped(text);
+  }
 }
 
 // A load cuts at the first zero byte and then normalises; the other order must
