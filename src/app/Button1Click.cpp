@@ -36,13 +36,13 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     const std::string_view name(FileNames[slot], ::strnlen(FileNames[slot], kFileNameBytes));
     Memo1->LoadFromFile(name);
     // The texts move between the memo and the workspace rather than being
-    // copied, so that a large record is held only once, or twice when it is
-    // converted: the loaded text into SourceText, and back into the memo
-    // either OutputText, which nothing reads after this record and the next
-    // conversion starts afresh, or, for a record saved as loaded, SourceText
-    // itself, lent for the save.
+    // copied, so that a large record is held once: the loaded text into
+    // SourceText, and back into the memo either OutputText, written over
+    // SourceText's storage, which nothing reads after this record and the
+    // next conversion starts afresh, or, for a record saved as loaded,
+    // SourceText itself, lent for the save.
     SourceText = Text(Memo1->TakeText());
-    if (ConvertRecord() > 0) {
+    if (ConvertRecordInPlace() > 0) {
       Memo1->SetText(OutputText.Release());
       SaveMemo(name);
     } else {

@@ -18,6 +18,10 @@ class OutputBuffer {
   void Start(std::string&& storage, std::size_t expected,
              void (*advise)(char* data, std::size_t bytes) = nullptr);
 
+  // Takes `storage` over with its first `kept` bytes as written, and room for
+  // `expected` bytes in all.
+  void Continue(std::string&& storage, std::size_t kept, std::size_t expected);
+
   void Put(std::string_view bytes) {
     if (static_cast<std::size_t>(end_ - at_) < bytes.size()) Grow(bytes.size());
     std::memcpy(at_, bytes.data(), bytes.size());

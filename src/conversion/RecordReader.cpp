@@ -80,6 +80,14 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   return 1;
 }
 
+std::int32_t RecordWorkspace::ConvertRecordInPlace() {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{WriteOverSource = true};
+  return ConvertRecord();
+}
+
 // Reads the branch at the start of RestText into slot BranchCount, and every
 // variation inside it into the slots after it, depth first.
 void RecordWorkspace::ReadBranch() {

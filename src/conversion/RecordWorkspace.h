@@ -55,6 +55,11 @@ class RecordWorkspace {
   // converted record. Raises ERangeError for a move tag cut off by the end of
   // the text and ECapacityError for a record the tables cannot hold.
   std::int32_t ConvertRecord();
+  // ConvertRecord, with the converted record written over SourceText's own
+  // storage, where the header stands already, so that a large record takes
+  // one buffer rather than two. Once a record is converted SourceText is
+  // empty, and so are the views into it; a text saved as loaded stays.
+  std::int32_t ConvertRecordInPlace();
   void ReadBranch();
   void WriteRecord();
   void WriteBranch();
@@ -107,4 +112,5 @@ class RecordWorkspace {
   VariationIndex Variations;
   char MoveBlock[6] = {};
   char FallbackPair[2] = {};
+  bool WriteOverSource = false;  // set by ConvertRecordInPlace
 };

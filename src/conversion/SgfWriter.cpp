@@ -25,8 +25,17 @@ void RecordWorkspace::WriteRecord() {
   if (MoveText.Length() != static_cast<int>(sizeof MoveBlock)) throw ERangeError();
   std::copy_n(MoveText.View().data(), sizeof MoveBlock, MoveBlock);
 
-  Output.Start(OutputText.Release(), OutputBound(), LargeStorageAdvice);
-  Output.Put(HeaderText);
+  const std::size_t bound = OutputBound();
+  if (WriteOverSource && HeaderText.data() == SourceText.View().data()) {
+    // The header is SourceText's first bytes: they stay where they are, and
+    // the rest, read already, is written over.
+    const std::size_t header = HeaderText.size();
+    HeaderText = RestText = ScratchText = {};
+    Output.Continue(SourceText.Release(), header, bound);
+  } else {
+    Output.Start(OutputText.Release(), bound, LargeStorageAdvice);
+    Output.Put(HeaderText);
+  }
   BranchCursor = 0;
   CurrentBranch = 0;
   WriteBranch();

@@ -23,6 +23,21 @@ std::string_view PartView(std::string_view text, int start, int count);
 // The byte at `position`; raises ERangeError outside 1..length, before reading.
 char ByteAt(std::string_view text, int position);
 
+// Makes `text` `count` bytes long for `fill(char* data, std::size_t count)` to
+// write, and keeps as many of them as fill answers; bytes already in the text
+// stay. Where the library allows, the new bytes are not zeroed first, so fill
+// must write every byte it keeps, and must not throw.
+template <class Fill>
+void OverwriteText(std::string& text, std::size_t count, Fill fill) {
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  text.resize_and_overwrite(count,
+                            [&fill](char* data, std::size_t size) { return fill(data, size); });
+#else
+  text.resize(count);
+  text.resize(fill(text.data(), count));
+#endif
+}
+
 class Text {
  public:
   Text() = default;

@@ -25,6 +25,8 @@
 // before this returns. Raises EFOpenError quoting `path` exactly as passed when
 // the file cannot be opened or read, or is not a plain file (a folder, a FIFO,
 // a device), so that nothing put in a record file's place can hold the batch.
+// The text has room to spare for its conversion to be written over it
+// (NewRecordText).
 std::string ReadFileBytes(std::string_view path, std::size_t limit);
 
 // One save in progress.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "conversion/Text.h"
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
 #include "platform/LargeBuffers.h"
@@ -186,19 +187,20 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
 
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
-  std::string bytes = NewLargeText(size);
-  bytes.resize(size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EFOpenError(path);
+  std::string bytes = NewRecordText(size);
+  bool failed = false;
+  OverwriteText(bytes, size, [fd, &failed](char* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::read(fd, data + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failed = true;
+      if (got <= 0) break;  // an error, or the file got shorter after its size was taken
+      done += static_cast<std::size_t>(got);
     }
-    if (got == 0) break;  // the file got shorter after its size was taken
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
+    return done;
+  });
+  if (failed) throw EFOpenError(path);
   return bytes;
 }
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "conversion/Text.h"
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
 #include "platform/FileStream_win32.h"
+#include "platform/LargeBuffers.h"
 #include "platform/WideStrings.h"
 
 namespace {
@@ -179,16 +181,21 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
     throw EFOpenError(path);
   }
 
-  std::string bytes(std::min(static_cast<std::size_t>(size.QuadPart), limit), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const auto piece = static_cast<DWORD>(std::min(bytes.size() - done, kLargestRequest));
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, piece, &got, nullptr)) throw EFOpenError(path);
-    if (got == 0) break;  // the file got shorter after its size was taken
-    done += got;
-  }
-  bytes.resize(done);
+  const std::size_t count = std::min(static_cast<std::size_t>(size.QuadPart), limit);
+  std::string bytes = NewRecordText(count);
+  bool failed = false;
+  OverwriteText(bytes, count, [&file, &failed](char* data, std::size_t wanted) {
+    std::size_t done = 0;
+    while (done < wanted) {
+      const auto piece = static_cast<DWORD>(std::min(wanted - done, kLargestRequest));
+      DWORD got = 0;
+      if (!ReadFile(file.Get(), data + done, piece, &got, nullptr)) failed = true;
+      if (failed || got == 0) break;  // an error, or the file got shorter after its size was taken
+      done += got;
+    }
+    return done;
+  });
+  if (failed) throw EFOpenError(path);
   return bytes;
 }
 

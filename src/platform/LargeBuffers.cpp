@@ -8,17 +8,21 @@
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// What the allocator keeps beside a block of storage, at most: room left out
+// of a rounded size so that the block itself spans whole huge pages.
+constexpr std::size_t kAllocatorOverhead = 64;
 
 }  // namespace
 
 void AdviseLargeStorage(char* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes < 2 * kHugePage) return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-  // Only advice: a system that refuses it (huge pages switched off) still
-  // gives ordinary pages.
+  if (bytes < kHugePage) return;
+  const auto first = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = first & ~(kHugePage - 1);
+  const std::uintptr_t end = (first + bytes) & ~(kHugePage - 1);
+  // A refusal (huge pages switched off, part of the range not mapped) leaves
+  // ordinary pages, which is all that is lost.
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
   (void)data;
@@ -26,9 +30,13 @@ void AdviseLargeStorage(char* data, std::size_t bytes) {
 #endif
 }
 
-std::string NewLargeText(std::size_t capacity) {
+std::string NewRecordText(std::size_t bytes) {
+  std::size_t room = bytes + bytes / 8 + 256;
+  if (room >= 2 * kHugePage) {
+    room = (room + kAllocatorOverhead + kHugePage - 1) / kHugePage * kHugePage - kAllocatorOverhead;
+  }
   std::string text;
-  text.reserve(capacity);
-  AdviseLargeStorage(text.data(), text.capacity());
+  text.reserve(room);
+  AdviseLargeStorage(text.data(), bytes);
   return text;
 }

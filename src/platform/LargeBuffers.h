@@ -1,17 +1,23 @@
 // Storage for texts that may run to hundreds of megabytes: a record as read,
-// its normalised copy, the converted output. Such storage is fresh memory,
-// and on a virtual machine each fresh page costs a fault of several
-// microseconds; where the system has transparent huge pages, the storage asks
-// for them, so that a large text faults in 2 MiB at a time instead of 4 KiB.
+// its normalised copy, the converted record written over it. Such storage is
+// fresh memory, and on a virtual machine each fresh page costs a fault of
+// several microseconds; where the system has transparent huge pages, the
+// storage asks for them, so that a large text faults in 2 MiB at a time
+// instead of 4 KiB.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// An empty text with room for `capacity` bytes, none of them touched yet.
-std::string NewLargeText(std::size_t capacity);
+// An empty text with room for a record of `bytes` bytes and for a conversion
+// written over it (an eighth more), none of it touched yet. A large one's room
+// is rounded up to whole 2 MiB blocks, and those the record fills are asked
+// for as huge pages; the rest, touched only in part if at all, keeps small
+// pages, so that a record never costs more memory than its own bytes.
+std::string NewRecordText(std::size_t bytes);
 
-// Asks for huge pages for the whole 2 MiB blocks inside the `bytes` bytes at
-// `data`, before any of them is touched; does nothing where the system has no
-// such thing or the storage is small.
+// Asks for huge pages for the 2 MiB blocks that the `bytes` bytes at `data`
+// fill to their end (and the block they begin in), before any of them is
+// touched; does nothing where the system has no such thing or the storage is
+// small. Only advice: whatever else shares those blocks is not changed by it.
 void AdviseLargeStorage(char* data, std::size_t bytes);

@@ -105,7 +105,7 @@ std::string NormaliseLineBreaks(std::string bytes) {
   std::size_t lone = scan.Next(0);
   if (lone == kNone) return bytes;
 
-  std::string out = NewLargeText(lone + NormalisedLength(in.substr(lone)));
+  std::string out = NewRecordText(lone + NormalisedLength(in.substr(lone)));
   std::size_t copied = 0;
   while (lone != kNone) {
     // Everything from `copied` up to the lone break passes unchanged; the

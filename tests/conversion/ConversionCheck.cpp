@@ -43,6 +43,26 @@ std::string CompareWithLiteral(RecordWorkspace& w, const std::string& source) {
       why << "output differs:\n  " << w.OutputText.Bytes() << "\n  " << want.output;
     }
   }
+  if (!why.str().empty()) return why.str();
+
+  // Written over the record's own storage, the conversion comes out the same.
+  const std::string output(w.OutputText.View());
+  w.SourceText = Text(source);
+  std::int32_t again = -1;
+  std::string again_error;
+  try {
+    again = w.ConvertRecordInPlace();
+  } catch (const Exception& e) {
+    again_error = e.Message();
+  }
+  if (again != answer || again_error != error) {
+    why << "in place: answer " << again << " (" << again_error << ")";
+  } else if (w.OutputText.View() != output) {
+    why << "in place: output differs:\n  " << w.OutputText.Bytes() << "\n  " << output;
+  } else if (answer == 1 ? !w.SourceText.Empty() || !w.HeaderText.empty() || !w.RestText.empty()
+                         : w.SourceText.View() != source) {
+    why << "in place: SourceText left " << w.SourceText.Bytes();
+  }
   return why.str();
 }
 
