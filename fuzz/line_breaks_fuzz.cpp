@@ -1,8 +1,8 @@
 // Fuzz target for the load's line-break normalisation: any bytes. Checks what
-// the normalisation promises: the length it announces, no line break left
-// that is not CR LF outside a double-byte character, as many zero bytes as
-// before, and the same bytes whether the text is cut at its first zero byte
-// before or after normalising.
+// the normalisation promises: the bytes of the one-byte-at-a-time steps,
+// whether made in a second buffer or where the text stands, the length it
+// announces, as many zero bytes as before, and the same bytes whether the
+// text is cut at its first zero byte before or after normalising.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/LineBreaks.h"
 
 namespace {
@@ -21,6 +22,25 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
+// The steps as they read, one byte at a time.
+std::string Steps(std::string_view in) {
+  std::string out;
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    if (IsLeadByte(static_cast<unsigned char>(in[k]))) {
+      out += in[k];
+      if (k + 1 < in.size()) out += in[++k];
+    } else if (in[k] == '\r' && k + 1 < in.size() && in[k + 1] == '\n') {
+      out += "\r\n";
+      ++k;
+    } else if (in[k] == '\r' || in[k] == '\n') {
+      out += "\r\n";
+    } else {
+      out += in[k];
+    }
+  }
+  return out;
+}
+
 std::string_view BeforeZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
@@ -28,6 +48,11 @@ std::string_view BeforeZero(std::string_view text) { return text.substr(0, text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string normalised = NormaliseLineBreaks(bytes);
+  Require(normalised == Steps(bytes), "differs from the one-byte-at-a-time steps");
+  std::string roomy;
+  roomy.reserve(2 * size);
+  roomy = bytes;
+  Require(NormaliseLineBreaks(std::move(roomy)) == normalised, "differs when made in place");
   Require(normalised.size() == NormalisedLength(bytes), "length differs from NormalisedLength");
   Require(normalised.size() <= 2 * bytes.size(), "more than twice as long");
   Require(std::count(normalised.begin(), normalised.end(), '\0') ==

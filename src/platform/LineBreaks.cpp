@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "conversion/Text.h"
 #include "platform/CodePage.h"
 #include "platform/LargeBuffers.h"
 
@@ -90,6 +92,62 @@ class LoneBreakScan {
   std::size_t start_ = 0;
 };
 
+// Whether the byte at `at` starts a character: the lead bytes right before it
+// pair off from the byte after the last one that is not a lead byte, which
+// always starts a character. The walk back stops at the first byte that is
+// not a lead byte, a CR or LF among them.
+bool StartsACharacter(const char* data, std::size_t at) {
+  std::size_t run = at;
+  while (run > 0 && IsLeadByte(static_cast<unsigned char>(data[run - 1]))) --run;
+  return (at - run) % 2 == 0;
+}
+
+// The offset of the last CR or LF among the first `end` bytes at `data`,
+// kNone when there is none.
+std::size_t LastBreakBefore(const char* data, std::size_t end) {
+  std::size_t at = end;
+  for (; at >= kBlock; at -= kBlock) {
+    const std::uint32_t mask = BreakMask(data + at - kBlock);
+    if (mask != 0)
+      return at - kBlock + (kBlock - 1 - static_cast<std::size_t>(std::countl_zero(mask)));
+  }
+  while (at > 0) {
+    --at;
+    if (data[at] == '\r' || data[at] == '\n') return at;
+  }
+  return kNone;
+}
+
+// Normalises the `size` bytes at `data` where they stand, into `length`
+// bytes (their normalised length, room for which follows them), from the
+// end back: each run of bytes moves up once, by the breaks widened before
+// it, and the work stops at the first lone break, before which nothing
+// moves. A break is judged from the bytes before it, which are not yet
+// moved, exactly as the forward scan judges it.
+void WidenInPlace(char* data, std::size_t size, std::size_t length) {
+  std::size_t read = size;
+  std::size_t write = length;
+  while (write > read) {
+    const std::size_t at = LastBreakBefore(data, read);
+    const std::size_t after = read - at - 1;
+    std::memmove(data + write - after, data + at + 1, after);
+    write -= after;
+    read = at;
+    bool lone = StartsACharacter(data, at);
+    if (lone && data[at] == '\r') {
+      lone = at + 1 == size || data[at + 1] != '\n';
+    } else if (lone) {
+      lone = at == 0 || data[at - 1] != '\r' || !StartsACharacter(data, at - 1);
+    }
+    if (lone) {
+      data[--write] = '\n';
+      data[--write] = '\r';
+    } else {
+      data[--write] = data[at];
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t NormalisedLength(std::string_view bytes) {
@@ -105,7 +163,18 @@ std::string NormaliseLineBreaks(std::string bytes) {
   std::size_t lone = scan.Next(0);
   if (lone == kNone) return bytes;
 
-  std::string out = NewRecordText(lone + NormalisedLength(in.substr(lone)));
+  const std::size_t length = lone + NormalisedLength(in.substr(lone));
+  if (length <= bytes.capacity()) {
+    // Room enough where the text stands (a loaded record has an eighth to
+    // spare): no second buffer.
+    const std::size_t size = bytes.size();
+    OverwriteText(bytes, length, [size](char* data, std::size_t count) {
+      WidenInPlace(data, size, count);
+      return count;
+    });
+    return bytes;
+  }
+  std::string out = NewRecordText(length);
   std::size_t copied = 0;
   while (lone != kNone) {
     // Everything from `copied` up to the lone break passes unchanged; the

@@ -23,5 +23,6 @@
 std::size_t NormalisedLength(std::string_view bytes);
 
 // `bytes` with every line break normalised. When nothing has to change the
-// string comes back as it was given, moved, not copied.
+// string comes back as it was given, moved, not copied; when its storage has
+// room for the normalised text, the text is normalised where it stands.
 std::string NormaliseLineBreaks(std::string bytes);

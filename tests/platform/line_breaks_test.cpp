@@ -51,10 +51,19 @@ const Case kCases[] = {
     {"\0\n\0"s, "\0\r\n\0"s},
 };
 
+// The text normalised in a string of its own length, which needs a second
+// buffer, and in one with room to spare, where it is normalised in place.
+std::string Normalised(const std::string& text, bool in_place) {
+  std::string given;
+  given.reserve(in_place ? 2 * text.size() : text.size());
+  given = text;
+  return NormaliseLineBreaks(std::move(given));
+}
+
 TEST(LineBreaksTest, Table) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing_support::Escaped(c.in));
-    EXPECT_BYTES(NormaliseLineBreaks(c.in), c.out);
+    for (const bool in_place : {false, true}) EXPECT_BYTES(Normalised(c.in, in_place), c.out);
     EXPECT_EQ(NormalisedLength(c.in), c.out.size());
   }
 }
@@ -108,8 +117,10 @@ void ForEveryShortText(Check check) {
 TEST(LineBreaksTest, AgreesWithTheStepsOnEveryShortText) {
   ForEveryShortText([](const std::string& text) {
     const std::string expected = Reference(text);
-    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(text), expected))
-        << testing_support::Escaped(text);
+    for (const bool in_place : {false, true}) {
+      ASSERT_TRUE(testing_support::SameBytes(Normalised(text, in_place), expected))
+          << testing_support::Escaped(text) << (in_place ? " in place" : "");
+    }
     ASSERT_EQ(NormalisedLength(text), expected.size()) << testing_support::Escaped(text);
   });
 }
@@ -135,8 +146,10 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
       }
     }
     const std::string expected = Reference(text);
-    ASSERT_TRUE(testing_support::SameBytes(NormaliseLineBreaks(text), expected))
-        << testing_support::Escaped(text);
+    for (const bool in_place : {false, true}) {
+      ASSERT_TRUE(testing_support::SameBytes(Normalised(text, in_place), expected))
+          << testing_support::Escaped(text) << (in_place ? " in place" : "");
+    }
     ASSERT_EQ(NormalisedLength(text), expected.size()) << testing_support::Escaped(text);
   }
 }
