@@ -4,6 +4,7 @@
 # memory on one 64 MB record.
 #
 #   bash bench/batch_timing.sh [RUNS]      RUNS timed runs of each (default 7)
+#   RUNNER=/path/to/vantrel2sgf-batch bash bench/batch_timing.sh   another build
 #
 # Each run starts from a fresh copy of the records (the copying is not timed);
 # a first run of each warms the page cache and is not counted. Times are wall
@@ -16,7 +17,7 @@ runs=${1:-7}
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
-runner=$PWD/build/release/src/app/vantrel2sgf-batch
+runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
