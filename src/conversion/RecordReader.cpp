@@ -84,7 +84,9 @@ std::int32_t RecordWorkspace::ConvertRecordInPlace() {
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
-  } reset{WriteOverSource = true};
+  };
+  WriteOverSource = true;
+  const Reset reset{WriteOverSource};
   return ConvertRecord();
 }
 

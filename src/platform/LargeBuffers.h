@@ -13,7 +13,8 @@
 // written over it (an eighth more), none of it touched yet. A large one's room
 // is rounded up to whole 2 MiB blocks, and those the record fills are asked
 // for as huge pages; the rest, touched only in part if at all, keeps small
-// pages, so that a record never costs more memory than its own bytes.
+// pages, so that a record costs no more memory than its own bytes, give or
+// take a page.
 std::string NewRecordText(std::size_t bytes);
 
 // Asks for huge pages for the 2 MiB blocks that the `bytes` bytes at `data`

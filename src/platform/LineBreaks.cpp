@@ -15,37 +15,67 @@
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 64;
 
-// One bit per byte of the kBlock bytes at `p`, set where the byte is a CR or
-// an LF.
-std::uint32_t BreakMask(const char* p) {
+using BlockBits = std::uint64_t;  // one bit per byte of a block
+
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const auto low_bits = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, cr), _mm_cmpeq_epi8(low, lf))));
-  const auto high_bits = static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, cr), _mm_cmpeq_epi8(high, lf))));
-  return low_bits | (high_bits << 16);
-#else
-  std::uint32_t bits = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    bits |= static_cast<std::uint32_t>(p[k] == '\r' || p[k] == '\n') << k;
-  }
-  return bits;
+// The 16-bit mask of `set` (bytes all ones or all zeros) as bits `at` on.
+BlockBits BitsAt(__m128i set, int at) {
+  return static_cast<BlockBits>(static_cast<std::uint32_t>(_mm_movemask_epi8(set))) << at;
+}
 #endif
+
+// The bytes of the kBlock bytes at `p` that are `byte`.
+BlockBits BitsOf(const char* p, char byte) {
+  BlockBits bits = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (int at = 0; at < static_cast<int>(kBlock); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    bits |= BitsAt(_mm_cmpeq_epi8(bytes, wanted), at);
+  }
+#else
+  for (std::size_t k = 0; k < kBlock; ++k) bits |= static_cast<BlockBits>(p[k] == byte) << k;
+#endif
+  return bits;
 }
 
-// The scan for lone line breaks. Blocks are searched for CR and LF bytes
-// only; whether such a byte is the second byte of a double-byte character is
+// The bytes of the kBlock bytes at `p` that are lead bytes.
+BlockBits LeadBits(const char* p) {
+  BlockBits bits = 0;
+#if defined(__SSE2__)
+  for (int at = 0; at < static_cast<int>(kBlock); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    // As signed bytes the lead bytes are -127..-97 (0x81..0x9F) and -32..-4
+    // (0xE0..0xFC).
+    const __m128i first_range = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-128)),
+                                              _mm_cmpgt_epi8(_mm_set1_epi8(-96), bytes));
+    const __m128i second_range = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-33)),
+                                               _mm_cmpgt_epi8(_mm_set1_epi8(-3), bytes));
+    bits |= BitsAt(_mm_or_si128(first_range, second_range), at);
+  }
+#else
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    bits |= static_cast<BlockBits>(IsLeadByte(static_cast<unsigned char>(p[k]))) << k;
+  }
+#endif
+  return bits;
+}
+
+// The bytes of the kBlock bytes at `p` that are CR or LF.
+BlockBits BreakBits(const char* p) { return BitsOf(p, '\r') | BitsOf(p, '\n'); }
+
+// The scan for lone line breaks. Blocks are searched for CR and LF bytes;
+// whether such a byte is the second byte of a double-byte character is
 // settled afterwards, from the lead bytes right before it. A character starts
 // at `start_` (known), and a run of lead bytes that begins at a character
 // start pairs off from there, so the byte after an odd run of lead bytes is a
 // second byte. The run is counted back no further than `start_`, which only
-// moves forward: the scan stays linear however many lead bytes a text holds.
+// moves forward, and no further than the break before, which is not a lead
+// byte: the scan stays linear however many lead bytes a text holds. (start_
+// lags behind the pairs passed over without a closer look, which is no harm:
+// it is still the start of a character.)
 class LoneBreakScan {
  public:
   explicit LoneBreakScan(std::string_view bytes) : bytes_(bytes) {}
@@ -59,7 +89,18 @@ class LoneBreakScan {
     const std::size_t size = bytes_.size();
     std::size_t block = from;
     for (; block + kBlock <= size; block += kBlock) {
-      for (std::uint32_t mask = BreakMask(data + block); mask != 0; mask &= mask - 1) {
+      const BlockBits cr = BitsOf(data + block, '\r');
+      const BlockBits lf = BitsOf(data + block, '\n');
+      if ((cr | lf) == 0) continue;
+      // A CR LF whose CR comes after a byte that is not a lead byte is a
+      // line break as it should be, whatever comes before: such pairs need
+      // no closer look, which leaves that for the odd break. (The byte
+      // before a block's first byte is not in the block: a pair there is
+      // looked at.)
+      BlockBits paired = cr & (lf >> 1) & ~BlockBits{1};
+      if (paired != 0) paired &= ~(LeadBits(data + block) << 1);
+      const BlockBits odd = (cr | lf) & ~(paired | paired << 1);
+      for (BlockBits mask = odd; mask != 0; mask &= mask - 1) {
         const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(mask));
         if (IsLone(at)) return at;
       }
@@ -107,7 +148,7 @@ bool StartsACharacter(const char* data, std::size_t at) {
 std::size_t LastBreakBefore(const char* data, std::size_t end) {
   std::size_t at = end;
   for (; at >= kBlock; at -= kBlock) {
-    const std::uint32_t mask = BreakMask(data + at - kBlock);
+    const BlockBits mask = BreakBits(data + at - kBlock);
     if (mask != 0)
       return at - kBlock + (kBlock - 1 - static_cast<std::size_t>(std::countl_zero(mask)));
   }

@@ -27,6 +27,7 @@ void SaveRecordText(std::string_view path, std::string_view text) {
   writer->Commit();
 }
 
-void TMemo::LoadFromFile(std::string_view path) { SetText(LoadRecordText(path, kCapacity)); }
+// The loaded text holds no zero byte already: no second look for one.
+void TMemo::LoadFromFile(std::string_view path) { text_ = LoadRecordText(path, kCapacity); }
 
 void TMemo::SaveToFile(std::string_view path) const { SaveRecordText(path, Text()); }

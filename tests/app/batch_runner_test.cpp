@@ -313,7 +313,7 @@ TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
     int status = 0;
     // A record saved as loaded; larger on each try, should a save end before
     // it is seen. Once a save is seen the program is stopped, and the signal
-    // is sent only if the save is still under way then: a save of a few
+    // is sent only if the save is still writing then: a save of a few
     // milliseconds may well be over by the time a signal could land.
     for (std::size_t size = 16 << 20; !caught && size <= (256u << 20); size *= 2) {
       WriteFile("NewFile/big.sgf", "the earlier output");
@@ -327,7 +327,10 @@ TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
         ::kill(pid, SIGSTOP);
         ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
         if (!WIFSTOPPED(status)) break;  // it ended first
+        // Still writing: the file open, and not yet linked or renamed in
+        // (the commit, which holds these signals until it is done).
         if (SavingIntoNewFile(pid) &&
+            FolderListing("NewFile") == std::set<std::string>{"big.sgf"} &&
             fs::file_size("NewFile/big.sgf") == std::string("the earlier output").size()) {
           ::kill(pid, signal_number);
           caught = true;

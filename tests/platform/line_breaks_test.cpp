@@ -154,6 +154,22 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
   }
 }
 
+// The scan goes 32 bytes at a time: every break, after a lead byte or not, at
+// every offset around a block's edge.
+TEST(LineBreaksTest, BreaksAtEveryOffsetAroundABlockEdge) {
+  const std::string kBreaks[] = {"\x82\r\n"s, "\x82\x82\r\n"s, "\x82\r"s, "\x82\n"s,
+                                 "\r\n"s,     "\r"s,           "\n"s};
+  for (const std::string& breaks : kBreaks) {
+    for (std::size_t offset = 0; offset < 70; ++offset) {
+      const std::string text = std::string(offset, 'x') + breaks + std::string(40, 'y');
+      for (const bool in_place : {false, true}) {
+        ASSERT_TRUE(testing_support::SameBytes(Normalised(text, in_place), Reference(text)))
+            << testing_support::Escaped(text) << (in_place ? " in place" : "");
+      }
+    }
+  }
+}
+
 // A load cuts at the first zero byte and then normalises; the other order must
 // give the same text.
 TEST(LineBreaksTest, CuttingAtZeroBeforeOrAfterGivesTheSameText) {
