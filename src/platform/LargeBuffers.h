@@ -14,7 +14,8 @@
 // is rounded up to whole 2 MiB blocks, and those the record fills are asked
 // for as huge pages; the rest, touched only in part if at all, keeps small
 // pages, so that a record costs no more memory than its own bytes, give or
-// take a page.
+// take a page. The record's pages are made resident at once, which costs far
+// less than their faults one at a time.
 std::string NewRecordText(std::size_t bytes);
 
 // Asks for huge pages for the 2 MiB blocks that the `bytes` bytes at `data`
