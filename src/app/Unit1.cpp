@@ -8,6 +8,14 @@
 
 TForm1* Form1 = nullptr;
 
+void* TForm1::operator new(std::size_t bytes) {
+  void* const block = ::operator new(bytes);
+  MakeResident(block, bytes);
+  return block;
+}
+
+void TForm1::operator delete(void* block) noexcept { ::operator delete(block); }
+
 namespace {
 
 // "ＭＳ Ｐゴシック"

@@ -30,6 +30,13 @@ class TForm1 : public TForm, public RecordWorkspace {
   // does not name it itself.
   std::string ExceptionContext(const Exception& error) const override;
 
+  // The window holds the workspace's tables, about a megabyte that its
+  // construction zeroes: their pages are made resident in one request rather
+  // than faulted in one by one, which on a virtual machine is most of the
+  // program's start-up.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block) noexcept;
+
  private:
   void SaveMemo(std::string_view name);
   void SaveSourceText(std::string_view name);

@@ -13,12 +13,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // of a rounded size so that the block itself spans whole huge pages.
 constexpr std::size_t kAllocatorOverhead = 64;
 
-// Makes the pages that hold the `bytes` bytes at `data` resident at once, in
-// one request: far cheaper than taking their faults one by one as the bytes
-// are first written.
-void PopulateLargeStorage(char* data, std::size_t bytes) {
+}  // namespace
+
+void MakeResident(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  if (bytes < 2 * kHugePage) return;
   constexpr std::uintptr_t kPage = 4096;
   const auto first = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t begin = (first + kPage - 1) & ~(kPage - 1);
@@ -30,8 +28,6 @@ void PopulateLargeStorage(char* data, std::size_t bytes) {
   (void)bytes;
 #endif
 }
-
-}  // namespace
 
 void AdviseLargeStorage(char* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -56,6 +52,6 @@ std::string NewRecordText(std::size_t bytes) {
   std::string text;
   text.reserve(room);
   AdviseLargeStorage(text.data(), bytes);
-  PopulateLargeStorage(text.data(), bytes);
+  if (bytes >= 2 * kHugePage) MakeResident(text.data(), bytes);
   return text;
 }

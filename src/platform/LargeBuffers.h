@@ -18,6 +18,11 @@
 // less than their faults one at a time.
 std::string NewRecordText(std::size_t bytes);
 
+// Makes the whole pages inside the `bytes` bytes at `data` resident at once,
+// in one request, before they are first written: far cheaper than taking
+// their faults one by one. Where the system cannot, the faults come as before.
+void MakeResident(void* data, std::size_t bytes);
+
 // Asks for huge pages for the 2 MiB blocks that the `bytes` bytes at `data`
 // fill to their end (and the block they begin in), before any of them is
 // touched; does nothing where the system has no such thing or the storage is
