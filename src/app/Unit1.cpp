@@ -73,7 +73,6 @@ TForm1::TForm1(TApplication* /*owner*/) : TForm("Form1") {
   TSearchRec entry;
   int found = search.FindFirst("*.sgf", faDirectory, entry);
   StartWorkspace();
-  LargeStorageAdvice = AdviseLargeStorage;
   FileCount = 0;
   FilesLeftOut = 0;
   while (found == 0) {

@@ -5,24 +5,14 @@
 
 #include "conversion/Text.h"
 
-void OutputBuffer::Start(std::string&& storage, std::size_t expected,
-                         void (*advise)(char* data, std::size_t bytes)) {
-  expected = std::max<std::size_t>(expected, 16);
-  storage_ = std::move(storage);
-  if (storage_.capacity() < expected) {
-    std::string fresh;
-    fresh.reserve(expected);
-    if (advise != nullptr) advise(fresh.data(), fresh.capacity());
-    storage_ = std::move(fresh);
-  }
-  // The cursor writes every byte that Finish keeps.
-  OverwriteText(storage_, expected, [](char*, std::size_t size) { return size; });
-  at_ = storage_.data();
-  end_ = at_ + storage_.size();
+void OutputBuffer::Start(std::string&& storage, std::size_t expected) {
+  Continue(std::move(storage), 0, expected);
 }
 
 void OutputBuffer::Continue(std::string&& storage, std::size_t kept, std::size_t expected) {
   storage_ = std::move(storage);
+  // Cut first, so that storage too small is replaced without copying bytes
+  // nobody keeps; the cursor writes every byte that Finish keeps.
   storage_.resize(std::min(storage_.size(), kept));
   OverwriteText(storage_, std::max({expected, kept, std::size_t{16}}),
                 [](char*, std::size_t size) { return size; });

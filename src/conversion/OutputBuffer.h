@@ -13,10 +13,8 @@
 class OutputBuffer {
  public:
   // Takes `storage` over (its bytes do not matter) with room for `expected`
-  // bytes; nothing is written yet. Storage too small is replaced by new
-  // storage, on which `advise` (when given) is called before it is touched.
-  void Start(std::string&& storage, std::size_t expected,
-             void (*advise)(char* data, std::size_t bytes) = nullptr);
+  // bytes; nothing is written yet.
+  void Start(std::string&& storage, std::size_t expected);
 
   // Takes `storage` over with its first `kept` bytes as written, and room for
   // `expected` bytes in all.

@@ -42,11 +42,23 @@ inline void RecordWorkspace::MoveTo(std::size_t offset) {
 }
 
 std::int32_t RecordWorkspace::ConvertRecord() {
+  if (!ReadRecord()) return 0;
+  WriteRecord();
+  return 1;
+}
+
+std::int32_t RecordWorkspace::ConvertRecordInPlace() {
+  if (!ReadRecord()) return 0;
+  WriteOutput(/*over_source=*/true);
+  return 1;
+}
+
+bool RecordWorkspace::ReadRecord() {
   BranchLinks[0] = kGameLink;
   HeaderText = {};
   const std::string_view source = SourceText.View();
   RestText = source;
-  if (InTreeNotation(source)) return 0;
+  if (InTreeNotation(source)) return false;
 
   // The header is the first game's root node: everything before the second
   // ";", viewed where it stands in SourceText. The buffers keep their
@@ -54,10 +66,10 @@ std::int32_t RecordWorkspace::ConvertRecord() {
   Marks.Restart(source);
   CommentClose.Restart(source);
   const std::size_t first_node = Marks.Node.NextFrom(0);
-  if (first_node == kNone) return 0;
+  if (first_node == kNone) return false;
   MoveTo(first_node + 1);
   const std::size_t second_node = Marks.Node.NextFrom(first_node + 1);
-  if (second_node == kNone) return 0;
+  if (second_node == kNone) return false;
   MoveTo(second_node);
   HeaderText = source.substr(0, second_node);
   BranchCount = 0;
@@ -75,19 +87,7 @@ std::int32_t RecordWorkspace::ConvertRecord() {
     BranchLinks[BranchCount] = kGameLink;
     ReadBranch();
   }
-
-  WriteRecord();
-  return 1;
-}
-
-std::int32_t RecordWorkspace::ConvertRecordInPlace() {
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  };
-  WriteOverSource = true;
-  const Reset reset{WriteOverSource};
-  return ConvertRecord();
+  return true;
 }
 
 // Reads the branch at the start of RestText into slot BranchCount, and every

@@ -87,18 +87,17 @@ class RecordWorkspace {
   Text CommentPool;
   Text OutputText;
 
-  // Called on the output's storage when a record needs more than it holds,
-  // before any of it is written: the program passes the system's advice for
-  // large buffers (LargeBuffers.h). Null asks for nothing.
-  void (*LargeStorageAdvice)(char* data, std::size_t bytes) = nullptr;
-
  private:
-  // Reader steps (RecordReader.cpp).
+  // Reader steps (RecordReader.cpp). ReadRecord is ConvertRecord up to the
+  // writing: false for a text to be saved as loaded.
+  bool ReadRecord();
   void MoveTo(std::size_t offset);  // RestText from index `offset` of SourceText on
   void StoreComment(int slot, int entry, std::size_t at);
   void StartVariation(int parent, int move);
 
-  // Writer steps (SgfWriter.cpp).
+  // Writer steps (SgfWriter.cpp). WriteOutput is WriteRecord, the output
+  // written over SourceText (whose start is the header) when `over_source`.
+  void WriteOutput(bool over_source);
   void WriteComment(std::int32_t code, std::string_view before);
   std::size_t OutputBound() const;
   const char* FallbackLetters(std::int32_t point);
@@ -112,5 +111,4 @@ class RecordWorkspace {
   VariationIndex Variations;
   char MoveBlock[6] = {};
   char FallbackPair[2] = {};
-  bool WriteOverSource = false;  // set by ConvertRecordInPlace
 };

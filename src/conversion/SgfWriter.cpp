@@ -15,7 +15,9 @@ constexpr std::int32_t kMovesPerLine = 10;
 
 }  // namespace
 
-void RecordWorkspace::WriteRecord() {
+void RecordWorkspace::WriteRecord() { WriteOutput(/*over_source=*/false); }
+
+void RecordWorkspace::WriteOutput(bool over_source) {
   const int last_slot = std::clamp(BranchCount, 0, capacity::kLastSlot);
   Variations.Build(BranchLinks, last_slot);
   PointCodes.Build(Letters);
@@ -26,14 +28,14 @@ void RecordWorkspace::WriteRecord() {
   std::copy_n(MoveText.View().data(), sizeof MoveBlock, MoveBlock);
 
   const std::size_t bound = OutputBound();
-  if (WriteOverSource && HeaderText.data() == SourceText.View().data()) {
-    // The header is SourceText's first bytes: they stay where they are, and
-    // the rest, read already, is written over.
+  if (over_source) {
+    // The header is SourceText's first bytes (ReadRecord): they stay where
+    // they are, and the rest, read already, is written over.
     const std::size_t header = HeaderText.size();
     HeaderText = RestText = ScratchText = {};
     Output.Continue(SourceText.Release(), header, bound);
   } else {
-    Output.Start(OutputText.Release(), bound, LargeStorageAdvice);
+    Output.Start(OutputText.Release(), bound);
     Output.Put(HeaderText);
   }
   BranchCursor = 0;

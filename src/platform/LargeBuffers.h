@@ -22,9 +22,3 @@ std::string NewRecordText(std::size_t bytes);
 // in one request, before they are first written: far cheaper than taking
 // their faults one by one. Where the system cannot, the faults come as before.
 void MakeResident(void* data, std::size_t bytes);
-
-// Asks for huge pages for the 2 MiB blocks that the `bytes` bytes at `data`
-// fill to their end (and the block they begin in), before any of them is
-// touched; does nothing where the system has no such thing or the storage is
-// small. Only advice: whatever else shares those blocks is not changed by it.
-void AdviseLargeStorage(char* data, std::size_t bytes);

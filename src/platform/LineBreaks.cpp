@@ -66,16 +66,24 @@ BlockBits LeadBits(const char* p) {
 // The bytes of the kBlock bytes at `p` that are CR or LF.
 BlockBits BreakBits(const char* p) { return BitsOf(p, '\r') | BitsOf(p, '\n'); }
 
+// Whether the byte at `at` starts a character, given that one starts at
+// `from`, at or before it. The lead bytes right before `at` pair off from the
+// byte after the last byte that is not a lead byte, or from `from` where they
+// reach it: either starts a character, so after an odd run of lead bytes
+// stands a second byte. The walk back stops at the first byte that is not a
+// lead byte, a CR or LF among them: walks from one line break back to the one
+// before never cover the same bytes, however many lead bytes a text holds.
+bool StartsACharacter(const char* data, std::size_t from, std::size_t at) {
+  std::size_t run = at;
+  while (run > from && IsLeadByte(static_cast<unsigned char>(data[run - 1]))) --run;
+  return (at - run) % 2 == 0;
+}
+
 // The scan for lone line breaks. Blocks are searched for CR and LF bytes;
 // whether such a byte is the second byte of a double-byte character is
-// settled afterwards, from the lead bytes right before it. A character starts
-// at `start_` (known), and a run of lead bytes that begins at a character
-// start pairs off from there, so the byte after an odd run of lead bytes is a
-// second byte. The run is counted back no further than `start_`, which only
-// moves forward, and no further than the break before, which is not a lead
-// byte: the scan stays linear however many lead bytes a text holds. (start_
-// lags behind the pairs passed over without a closer look, which is no harm:
-// it is still the start of a character.)
+// settled afterwards (StartsACharacter), from `start_`, a character start
+// that only moves forward. (start_ lags behind the pairs passed over without
+// a closer look, which is no harm: it is still the start of a character.)
 class LoneBreakScan {
  public:
   explicit LoneBreakScan(std::string_view bytes) : bytes_(bytes) {}
@@ -115,10 +123,8 @@ class LoneBreakScan {
   // Whether the CR or LF at `at` is a lone line break; moves start_ past it
   // when it is not.
   bool IsLone(std::size_t at) {
-    if (at < start_) return false;  // the LF of a CR LF already passed
-    std::size_t run = at;
-    while (run > start_ && IsLeadByte(static_cast<unsigned char>(bytes_[run - 1]))) --run;
-    if ((at - run) % 2 == 1) {  // the second byte of a double-byte character
+    if (at < start_) return false;                       // the LF of a CR LF already passed
+    if (!StartsACharacter(bytes_.data(), start_, at)) {  // the second byte of a character
       start_ = at + 1;
       return false;
     }
@@ -132,16 +138,6 @@ class LoneBreakScan {
   std::string_view bytes_;
   std::size_t start_ = 0;
 };
-
-// Whether the byte at `at` starts a character: the lead bytes right before it
-// pair off from the byte after the last one that is not a lead byte, which
-// always starts a character. The walk back stops at the first byte that is
-// not a lead byte, a CR or LF among them.
-bool StartsACharacter(const char* data, std::size_t at) {
-  std::size_t run = at;
-  while (run > 0 && IsLeadByte(static_cast<unsigned char>(data[run - 1]))) --run;
-  return (at - run) % 2 == 0;
-}
 
 // The offset of the last CR or LF among the first `end` bytes at `data`,
 // kNone when there is none.
@@ -174,11 +170,11 @@ void WidenInPlace(char* data, std::size_t size, std::size_t length) {
     std::memmove(data + write - after, data + at + 1, after);
     write -= after;
     read = at;
-    bool lone = StartsACharacter(data, at);
+    bool lone = StartsACharacter(data, 0, at);
     if (lone && data[at] == '\r') {
       lone = at + 1 == size || data[at + 1] != '\n';
     } else if (lone) {
-      lone = at == 0 || data[at - 1] != '\r' || !StartsACharacter(data, at - 1);
+      lone = at == 0 || data[at - 1] != '\r' || !StartsACharacter(data, 0, at - 1);
     }
     if (lone) {
       data[--write] = '\n';
