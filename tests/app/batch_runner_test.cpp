@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -66,6 +67,18 @@ pid_t SpawnBatch(const std::string& folder, int out) {
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// Whether the process holds SIGTERM back, as a save does while it commits
+// (it then finishes the save before the signal ends it).
+bool HoldsTerminatingSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigBlk:", 0) == 0) {
+      return ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+    }
+  }
+  return false;
 }
 
 // Whether the process has a file of a "NewFile" folder open: it is saving.
@@ -327,9 +340,9 @@ TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
         ::kill(pid, SIGSTOP);
         ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
         if (!WIFSTOPPED(status)) break;  // it ended first
-        // Still writing: the file open, and not yet linked or renamed in
-        // (the commit, which holds these signals until it is done).
-        if (SavingIntoNewFile(pid) &&
+        // Still writing: the file open, and not yet committing (the commit
+        // holds these signals back until the file is renamed in).
+        if (SavingIntoNewFile(pid) && !HoldsTerminatingSignals(pid) &&
             FolderListing("NewFile") == std::set<std::string>{"big.sgf"} &&
             fs::file_size("NewFile/big.sgf") == std::string("the earlier output").size()) {
           ::kill(pid, signal_number);
