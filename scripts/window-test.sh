@@ -2,6 +2,9 @@
 # Tests the Linux window program under a real window manager: the program on
 # a virtual X display (Xvfb) under openbox, driven with xdotool as a user
 # would. Checks that
+#   - a folder argument that cannot be entered ends it before any window;
+#   - started from another folder with the records' folder as its argument, it
+#     counts and converts the records there;
 #   - the outer frame is the designed 466 x 300 at 192, 107 when it first shows;
 #   - the frame's maximise button fills the screen, and it stays so;
 #   - the same button restores the designed frame where it stood;
@@ -38,7 +41,17 @@ cp "$records/large1.sgf" "$records/large2.sgf"
 cp "$records/large1.sgf" "$records/large3.sgf"
 count=$(ls "$records"/*.sgf | wc -l)
 
-(cd "$records" && QT_QPA_PLATFORM=xcb exec "$program") &
+# A folder that cannot be entered: told on standard error, status 2, no window.
+status=0
+err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 10 "$program" no-such-folder 2>&1 >/dev/null) ||
+  status=$?
+[ "$status" = 2 ] || fail "a folder that cannot be entered: exit status $status, not 2"
+[[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "no message for a wrong folder: $err"
+echo "window-test: a folder that cannot be entered ends it with status 2 and no window"
+
+# Started from another folder with the records' folder as its argument, as a
+# file manager's "Open With" on the folder starts it.
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$records") &
 app=$!
 pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
@@ -91,6 +104,7 @@ if wait_for_outputs "$records/NewFile" "$count" 0; then
 fi
 wait_for_outputs "$records/NewFile" "$count" 30 || fail "the batch did not end"
 cmp -s "$records/large1.sgf" "$records/NewFile/large1.sgf" || fail "a large record was not copied as is"
+[ ! -e "$work/NewFile" ] || fail "the batch wrote into the folder it was started from"
 sleep 0.5 # whatever was queued during the batch is handled now
 kill -0 "$app" 2>/dev/null || fail "the second click of the double-click closed the window"
 xwininfo -id "$window" | grep -q IsViewable || fail "the window no longer shows after the batch"

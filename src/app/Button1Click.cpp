@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
@@ -33,7 +32,7 @@ void TForm1::Button1Click(TObject* /*sender*/) {
 
   for (int slot = count - 1; slot >= 0; --slot) {
     working_slot_ = slot;
-    const std::string_view name(FileNames[slot], ::strnlen(FileNames[slot], kFileNameBytes));
+    const std::string_view name = WorkingRecord();
     Memo1->LoadFromFile(name);
     // The texts move between the memo and the workspace rather than being
     // copied, so that a large record is held once: the loaded text into
@@ -42,13 +41,16 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     // next conversion starts afresh, or, for a record saved as loaded,
     // SourceText itself, lent for the save.
     SourceText = Text(Memo1->TakeText());
+    RecordSaved how = RecordSaved::kCopiedAsLoaded;
     if (ConvertRecordInPlace() > 0) {
       Memo1->SetText(OutputText.Release());
       SaveMemo(name);
+      how = RecordSaved::kConverted;
     } else {
       SaveSourceText(name);
     }
     Memo1->Clear();
+    if (OnRecordSaved) OnRecordSaved(name, how);
   }
   working_slot_ = -1;
 

@@ -108,5 +108,10 @@ std::string TForm1::ExceptionContext(const Exception& error) const {
       dynamic_cast<const EFCreateError*>(&error) != nullptr) {
     return {};
   }
-  return std::string(FileNames[working_slot_]);
+  return std::string(WorkingRecord());
+}
+
+std::string_view TForm1::WorkingRecord() const {
+  if (working_slot_ < 0) return {};
+  return {FileNames[working_slot_], ::strnlen(FileNames[working_slot_], kFileNameBytes)};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,16 @@ class TForm1 : public TForm, public RecordWorkspace {
   // Record files the search found beyond the first 500, which the file table
   // has no slot for: counted at start-up, never converted.
   std::int32_t FilesLeftOut = 0;
+
+  // How a record file of the batch was saved into "NewFile".
+  enum class RecordSaved { kConverted, kCopiedAsLoaded };
+  // Called after each record file's save, in the order the batch takes them
+  // (the batch runner's --verbose); nothing when empty.
+  std::function<void(std::string_view name, RecordSaved how)> OnRecordSaved;
+
+  // The record file the batch is working on, or was when an error ended it;
+  // empty before the first.
+  std::string_view WorkingRecord() const;
 
   // The name of the record file the batch is working on, under an error that
   // does not name it itself.

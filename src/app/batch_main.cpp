@@ -1,30 +1,21 @@
 // vantrel2sgf-batch: the main window without a display. It starts the same
 // TForm1 in a folder, prints what the window shows, and clicks its button once
 // through the same handler the window runs, so there is one batch only.
-#include <unistd.h>
-
 #include <csignal>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/Unit1.h"
-#include "app/Version.h"
 #include "conversion/Exception.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitError = 1;
-constexpr int kExitUsage = 2;
-
 constexpr const char* kUsage =
-    "Usage: vantrel2sgf-batch [FOLDER]\n"
+    "Usage: vantrel2sgf-batch [--verbose] [FOLDER]\n"
     "\n"
     "Converts every record file (*.sgf, at most 500) in FOLDER, the current folder\n"
     "by default, from the Vantrel record layout into SGF tree notation, writing\n"
@@ -34,16 +25,18 @@ constexpr const char* kUsage =
     "files beyond the first 500 found are left out, and standard error says how\n"
     "many.\n"
     "\n"
-    "Options: --help shows this text, --version the program's version.\n"
+    "Options:\n"
+    "  --verbose  one line per record file, in the order the batch takes them:\n"
+    "             \"converted: NAME\", \"copied as already in tree notation: NAME\"\n"
+    "             or \"error: NAME: MESSAGE\" for the error that ended the batch\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
     "\n"
     "Exit status: 0 when the batch finished or there was nothing to convert,\n"
     "1 when an error ended the batch (the error box's text goes to standard error),\n"
-    "2 for a usage error.\n";
+    "2 for a usage error or a folder that cannot be entered.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vantrel2sgf-batch: %s\nTry 'vantrel2sgf-batch --help'.\n", message.c_str());
-  return kExitUsage;
-}
+constexpr ProgramDescription kProgram{"vantrel2sgf-batch", kUsage, /*takes_verbose=*/true};
 
 void PrintLine(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
@@ -69,7 +62,28 @@ int ReportErrorBox() {
   return kExitError;
 }
 
-int Run(const char* program) {
+// --verbose: a line per record file as the batch saves it.
+void ReportEachRecord(TForm1& form) {
+  form.OnRecordSaved = [](std::string_view name, TForm1::RecordSaved how) {
+    const char* what = how == TForm1::RecordSaved::kConverted
+                           ? "converted: "
+                           : "copied as already in tree notation: ";
+    std::fputs(what, stdout);
+    PrintLine(stdout, FileNameForDisplay(name));
+  };
+}
+
+// --verbose: the record file an error stopped the batch on, with the error
+// box's first line, its message.
+void ReportStoppedRecord(const TForm1& form) {
+  const auto& box = Application->LastErrorBox();
+  if (form.WorkingRecord().empty() || !box) return;
+  const std::string_view text = box->DisplayText;
+  PrintLine(stdout, "error: " + FileNameForDisplay(form.WorkingRecord()) + ": " +
+                        std::string(text.substr(0, text.find('\n'))));
+}
+
+int Run(const char* program, bool verbose) {
   Application->Initialize(program);
   TForm1* form = nullptr;
   try {
@@ -80,7 +94,9 @@ int Run(const char* program) {
   }
   PrintLine(stdout, Cp932ToUtf8(form->Label1->Caption()));
   ReportFilesLeftOut(*form);
+  if (verbose) ReportEachRecord(*form);
   const bool finished = form->Button1->Click();
+  if (verbose && !finished) ReportStoppedRecord(*form);
   PrintLine(stdout, Cp932ToUtf8(form->Label2->Caption()));
   Application->DestroyForms();
   return finished ? kExitDone : ReportErrorBox();
@@ -95,28 +111,10 @@ int main(int argc, char** argv) {
 #ifdef SIGPIPE  // POSIX only
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  const char* folder = nullptr;
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view arg = argv[k];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitDone;
-    }
-    if (arg == "--version") {
-      std::fputs("vantrel2sgf-batch " VANTREL_VERSION "\n", stdout);
-      return kExitDone;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option '" + std::string(arg) + "'");
-    }
-    if (folder != nullptr) return UsageError("one folder at most");
-    folder = argv[k];
-  }
-  if (folder != nullptr && ::chdir(folder) != 0) {
-    return UsageError("cannot enter folder '" + std::string(folder) + "': " + std::strerror(errno));
-  }
+  ProgramArguments arguments;
+  if (auto status = ReadCommandLine(kProgram, ArgumentsOf(argc, argv), arguments)) return *status;
   try {
-    return Run(argv[0]);
+    return Run(argv[0], arguments.verbose);
   } catch (const std::exception& error) {
     // Only the platform's own errors are shown in the box; anything else
     // (memory exhausted) ends the program here.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,8 @@ TEST(BatchRunnerTest, Help) {
   for (const char* option : {"--help", "-h"}) {
     const Outcome run = RunBatch(option);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [FOLDER]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [--verbose] [FOLDER]"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
   }
@@ -163,6 +165,61 @@ TEST(BatchRunnerTest, AnErrorGoesToStandardErrorInUtf8) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "SGF File Count : 1\nPlaese wait a moment ~~ \n");
   EXPECT_EQ(run.err, "ファイル ./NewFile/r.sgf を作成できません.\n");
+}
+
+// --verbose: a line per record file between the count and the status line;
+// without it, none.
+TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFile) {
+  TempFolder folder;
+  WriteFile("vantrel.sgf", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])");
+  WriteFile("tree.sgf", "(;GM[1];B[pd](;W[dd])(;W[dp]))");
+  WriteFile("\x8A\xFB\x95\x88.sgf", "(;GM[1];B[aa])");  // "棋譜" in code page 932
+  const Outcome quiet = RunBatch("");
+  EXPECT_EQ(quiet.out, "SGF File Count : 3\nConvert OK.  bye-bye.\n");
+
+  const Outcome run = RunBatch("--verbose");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::set<std::string> lines = {
+      "converted: vantrel.sgf",
+      "copied as already in tree notation: tree.sgf",
+      "converted: 棋譜.sgf",
+  };
+  std::istringstream out(run.out);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "SGF File Count : 3");
+  std::set<std::string> seen;
+  for (int k = 0; k < 3 && std::getline(out, line); ++k) seen.insert(line);
+  EXPECT_EQ(seen, lines) << run.out;
+  std::getline(out, line);
+  EXPECT_EQ(line, "Convert OK.  bye-bye.");
+  EXPECT_FALSE(std::getline(out, line)) << run.out;
+}
+
+// The record file an error stopped on is the last line before the status
+// line, with the error box's message; the box itself still goes to standard
+// error.
+TEST(BatchRunnerTest, VerboseNamesTheRecordFileAnErrorStoppedOn) {
+  const struct {
+    const char* record;
+    std::string line;
+    std::string err;
+  } cases[] = {
+      {"(;GM[1];B[aa];W[)", "error: r.sgf: 範囲チェックエラー.", "範囲チェックエラー.\nr.sgf\n"},
+      {nullptr, "error: r.sgf: ファイル ./NewFile/r.sgf を作成できません.",
+       "ファイル ./NewFile/r.sgf を作成できません.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempFolder folder;
+    WriteFile("r.sgf", c.record != nullptr ? c.record : "(;GM[1];B[aa];W[bb])");
+    if (c.record == nullptr) WriteFile("NewFile", "a plain file");
+    const Outcome run = RunBatch("--verbose .");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "SGF File Count : 1\n" + c.line + "\nPlaese wait a moment ~~ \n");
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 // A record in the Vantrel layout that names itself by `tag` in its game name,

@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/Version.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+int UsageError(const ProgramDescription& program, const ProgramStreams& streams,
+               const std::string& message) {
+  const std::string name(program.name);
+  std::fprintf(streams.err, "%s: %s\nTry '%s --help'.\n", name.c_str(), message.c_str(),
+               name.c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+std::optional<int> AnswerHelpOrVersion(const ProgramDescription& program,
+                                       std::span<char* const> arguments,
+                                       const ProgramStreams& streams) {
+  for (const char* argument : arguments) {
+    const std::string_view arg = argument;
+    if (arg == "--help" || arg == "-h") {
+      std::fwrite(program.usage.data(), 1, program.usage.size(), streams.out);
+      return kExitDone;
+    }
+    if (arg == "--version") {
+      std::fprintf(streams.out, "%.*s %s\n", static_cast<int>(program.name.size()),
+                   program.name.data(), VANTREL_VERSION);
+      return kExitDone;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ReadCommandLine(const ProgramDescription& program,
+                                   std::span<char* const> arguments, ProgramArguments& read,
+                                   const ProgramStreams& streams) {
+  if (auto answered = AnswerHelpOrVersion(program, arguments, streams)) return answered;
+  read = {};
+  for (const char* argument : arguments) {
+    const std::string_view arg = argument;
+    if (arg == "--verbose" && program.takes_verbose) {
+      read.verbose = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError(program, streams, "unknown option '" + std::string(arg) + "'");
+    } else if (read.folder != nullptr) {
+      return UsageError(program, streams, "one folder at most");
+    } else {
+      read.folder = argument;
+    }
+  }
+  if (read.folder != nullptr && ::chdir(read.folder) != 0) {
+    return UsageError(
+        program, streams,
+        "cannot enter folder '" + FileNameForDisplay(read.folder) + "': " + std::strerror(errno));
+  }
+  return std::nullopt;
+}

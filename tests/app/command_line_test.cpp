@@ -1,0 +1,127 @@
+// The programs' command line: what each takes, what it answers and how it
+// complains, and the folder it works in afterwards.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+
+constexpr ProgramDescription kWindow{"vantrel2sgf", "window usage\n"};
+constexpr ProgramDescription kBatch{"vantrel2sgf-batch", "batch usage\n", true};
+
+// What a stream caught.
+std::string Caught(std::FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(stream);
+  return text;
+}
+
+TEST(CommandLineTest, ReadsAndAnswers) {
+  const std::string version = VANTREL_EXPECTED_VERSION;
+  const struct {
+    const ProgramDescription& program;
+    std::vector<std::string> arguments;
+    std::optional<int> status;  // none: the program goes on
+    const char* folder;         // the folder it works in then, under the test's
+    bool verbose;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {kWindow, {}, std::nullopt, ".", false, "", ""},
+      {kWindow, {"records"}, std::nullopt, "records", false, "", ""},
+      {kWindow, {"records/"}, std::nullopt, "records", false, "", ""},
+      {kWindow, {"-"}, std::nullopt, "-", false, "", ""},  // a folder named "-"
+      {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, "", ""},
+      {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, "", ""},
+      {kWindow, {"--help"}, 0, ".", false, "window usage\n", ""},
+      {kBatch, {"-h"}, 0, ".", false, "batch usage\n", ""},
+      {kWindow, {"--version"}, 0, ".", false, "vantrel2sgf " + version + "\n", ""},
+      {kBatch, {"missing", "--version"}, 0, ".", false, "vantrel2sgf-batch " + version + "\n", ""},
+      {kWindow,
+       {"--verbose"},
+       2,
+       ".",
+       false,
+       "",
+       "vantrel2sgf: unknown option '--verbose'\nTry 'vantrel2sgf --help'.\n"},
+      {kBatch,
+       {"records", "records"},
+       2,
+       ".",
+       false,
+       "",
+       "vantrel2sgf-batch: one folder at most\nTry 'vantrel2sgf-batch --help'.\n"},
+      {kWindow,
+       {"missing"},
+       2,
+       ".",
+       false,
+       "",
+       "vantrel2sgf: cannot enter folder 'missing': No such file or directory\n"
+       "Try 'vantrel2sgf --help'.\n"},
+      {kWindow,
+       {"r.sgf"},
+       2,
+       ".",
+       false,
+       "",
+       "vantrel2sgf: cannot enter folder 'r.sgf': Not a directory\n"
+       "Try 'vantrel2sgf --help'.\n"},
+      {kBatch,
+       {"\xFF.sgf"},
+       2,
+       ".",
+       false,
+       "",
+       "vantrel2sgf-batch: cannot enter folder '\\xFF.sgf': No such file or directory\n"
+       "Try 'vantrel2sgf-batch --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + " " +
+                 (c.arguments.empty() ? std::string() : c.arguments[0]));
+    TempFolder folder;
+    fs::create_directory("records");
+    fs::create_directory("-");
+    testing_support::WriteFile("r.sgf", "(;B[aa])");
+    std::vector<char*> argv;
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    const ProgramStreams streams{std::tmpfile(), std::tmpfile()};
+    ASSERT_NE(streams.out, nullptr);
+    ASSERT_NE(streams.err, nullptr);
+    ProgramArguments read;
+    EXPECT_EQ(ReadCommandLine(c.program, argv, read, streams), c.status);
+    EXPECT_EQ(Caught(streams.out), c.out);
+    EXPECT_EQ(Caught(streams.err), c.err);
+    EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path() / c.folder));
+    if (!c.status) {
+      EXPECT_EQ(read.verbose, c.verbose);
+    }
+  }
+}
+
+TEST(CommandLineTest, ArgumentsAfterTheProgramsName) {
+  char name[] = "vantrel2sgf";
+  char folder[] = "records";
+  char* argv[] = {name, folder, nullptr};
+  EXPECT_EQ(ArgumentsOf(2, argv).size(), 1u);
+  EXPECT_EQ(ArgumentsOf(2, argv)[0], folder);
+  EXPECT_TRUE(ArgumentsOf(1, argv).empty());
+  char* no_name[] = {nullptr};
+  EXPECT_TRUE(ArgumentsOf(0, no_name).empty());
+}
+
+}  // namespace
