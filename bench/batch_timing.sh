@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
 runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}

@@ -29,7 +29,7 @@ shift || true
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1 16 64 256)
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF -DVANTREL_BENCH=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch make_record >/dev/null
 runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}

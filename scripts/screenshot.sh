@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-bash scripts/setup.sh
+bash scripts/setup.sh test
 # shellcheck source=scripts/display.sh
 source scripts/display.sh
 # shellcheck source=scripts/waits.sh

@@ -1,23 +1,51 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the tool need on Debian.
+# Installs what a task needs on Debian:
+#
+#   scripts/setup.sh [run|package|test]
+#
+#   run      building the Linux programs and running them (the default)
+#   package  that, and building the Debian package and the Windows zip
+#   test     everything: the packages above, the tests, the benchmarks, the
+#            window tests on a virtual display and the Windows tests under Wine
+#
 # Idempotent: packages already present are not asked for again, and the
 # package lists are refreshed at most once a run.
 set -euo pipefail
 
+task=${1:-run}
 packages=(
-  g++ cmake make pkgconf clang-format
-  googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev            # libFuzzer and the sanitizer runtimes
+  g++ cmake make pkgconf
   qt6-base-dev libgl-dev           # the window
-  fonts-ipafont-gothic fonts-liberation
-  xvfb openbox xdotool x11-apps imagemagick   # screenshots and the window tests
-  g++-mingw-w64-x86-64 wine64 wine fonts-wine locales x11-utils   # the Windows build, tested under Wine
-  time                             # peak memory in bench/batch_timing.sh
-  nodejs                           # tests/readback: the output read back with @sabaki/sgf
+  fonts-ipafont-gothic fonts-liberation   # its fonts' metric twins
 )
-# Debian's nodejs comes without npm; NodeSource's nodejs has it built in and
-# conflicts with Debian's npm package.
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+case $task in
+  run) ;;
+  package | test)
+    packages+=(
+      dpkg-dev file                # the Debian package: dependencies from the binaries
+      g++-mingw-w64-x86-64 googletest   # the Windows program (GoogleTest's sources for its tests)
+    )
+    ;;&
+  test)
+    packages+=(
+      clang-format libgtest-dev libbenchmark-dev
+      clang libclang-rt-dev            # libFuzzer and the sanitizer runtimes
+      xvfb openbox xdotool x11-apps x11-utils imagemagick   # screenshots and the window tests
+      wine64 wine fonts-wine locales   # the Windows program, tested under Wine
+      time                             # peak memory in bench/batch_timing.sh
+      nodejs                           # tests/readback: the output read back with @sabaki/sgf
+      lintian desktop-file-utils man-db unzip   # the packages' checks
+    )
+    # Debian's nodejs comes without npm; NodeSource's nodejs has it built in
+    # and conflicts with Debian's npm package.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
+  package) ;;
+  *)
+    echo "setup: unknown task '$task' (run, package or test)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

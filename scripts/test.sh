@@ -3,10 +3,11 @@
 # once with warnings as errors (then drives that build's window program under
 # a window manager) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then cross-builds the Windows program and tests
-# it under Wine, then runs the fuzzer for a minute.
+# it under Wine, then builds and checks the packages, then runs the fuzzer for
+# a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -32,6 +33,9 @@ cmake --build build/asan -j "$jobs"
 
 echo "== the Windows build, cross-built and run under Wine"
 bash scripts/windows-test.sh
+
+echo "== the Debian package and the Windows zip"
+bash scripts/package-test.sh
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"

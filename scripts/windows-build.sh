@@ -4,7 +4,7 @@
 # program (no DLL beside it), and the unit tests as Windows console programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh package
 
 cmake --no-warn-unused-cli -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON -DVANTREL_QT=OFF >/dev/null

@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+bash scripts/setup.sh test
 bash scripts/windows-build.sh >/dev/null
 exe=$root/build/windows/src/app/vantrel2sgf.exe
 

@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 
+bash scripts/setup.sh test
 bash scripts/windows-build.sh >/dev/null
 exe=$root/build/windows/src/app/vantrel2sgf.exe
 

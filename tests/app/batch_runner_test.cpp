@@ -138,6 +138,8 @@ TEST(BatchRunnerTest, NothingToConvert) {
   EXPECT_FALSE(fs::exists("NewFile"));
 }
 
+// The bundled samples, converted byte for byte as tests/samples/NewFile holds
+// them, into the folder named on the command line.
 TEST(BatchRunnerTest, TheBundledSamplesInAnotherFolder) {
   TempFolder folder;
   fs::create_directory("records");
@@ -154,6 +156,11 @@ TEST(BatchRunnerTest, TheBundledSamplesInAnotherFolder) {
             "SGF File Count : " + std::to_string(names.size()) + "\nConvert OK.  bye-bye.\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FolderListing("records/NewFile"), names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadFile(fs::path("records/NewFile") / name),
+              ReadFile(fs::path(VANTREL_SAMPLE_OUTPUTS_DIR) / name))
+        << name;
+  }
   EXPECT_FALSE(fs::exists("NewFile"));
 }
 

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 
 command -v node >/dev/null && command -v npm >/dev/null ||
-  { echo "readback: node and npm are needed (bash scripts/setup.sh)" >&2; exit 2; }
+  { echo "readback: node and npm are needed (bash scripts/setup.sh test)" >&2; exit 2; }
 (cd "$here" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null)
 
 work=$(mktemp -d)
