@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the tool: installs what is missing, builds the Release programs, then
+# Runs the tool: installs what is missing (only what building and running
+# take), builds the Release programs, then
 # works on a fresh copy of the bundled sample records in a temporary folder
 # (never inside the repository). With a display the window opens there; without
 # one the headless batch runner converts them and the output is listed.
@@ -17,8 +18,7 @@ window=$PWD/build/release/src/app/vantrel2sgf
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && -x $window ]]; then
   echo "run: the window, in a copy of the samples: $work"
   echo "run: converted files will be in $work/NewFile"
-  cd "$work"
-  exec "$window"
+  exec "$window" "$work"
 fi
 
 echo "run: no display; converting a copy of the samples in $work"
