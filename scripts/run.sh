@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tool: installs what is missing (only what building and running
-# take), builds the Release programs, then
-# works on a fresh copy of the bundled sample records in a temporary folder
-# (never inside the repository). With a display the window opens there; without
-# one the headless batch runner converts them and the output is listed.
+# take), builds the Release programs, then works on a fresh copy of the
+# bundled sample records in a temporary folder (never inside the repository).
+# With a display the window opens on it; without one the headless batch runner
+# converts them and the output is listed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
