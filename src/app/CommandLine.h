@@ -1,8 +1,8 @@
-// The command line both Linux programs take: an optional FOLDER to work in,
-// --help, --version, and options of the program's own (the batch runner's
-// --verbose). The window program reads it after Qt has taken its own options
-// out; --help and --version are answered before, so that they work without a
-// display.
+// The command line of the batch runner and of the Linux window program: an
+// optional FOLDER to work in, --help, --version, and options of the program's
+// own (the batch runner's --verbose). The window program reads it after Qt
+// has taken its own options out where there are any; --help and --version are
+// answered before Qt starts, so that they work without a display.
 #pragma once
 
 #include <cstddef>
