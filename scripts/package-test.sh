@@ -62,8 +62,10 @@ for doc in README.md LICENSE copyright changelog.gz; do
 done
 
 echo "package-test: lintian $deb"
-lintian --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian finds errors"
+status=0
+findings=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$findings" || true
+[ "$status" = 0 ] || fail "lintian finds errors"
 
 echo "package-test: $zip ($(stat -c %s "$zip") bytes):"
 unzip -l "$zip"

@@ -35,12 +35,14 @@ int main(int argc, char* argv[]) {
   // Qt needs a display to start. What needs none is done before it: --help and
   // --version, and, when there are no options for Qt to take out first, the
   // folder, so that a wrong one is told without a display too.
-  if (auto status = AnswerHelpOrVersion(kProgram, ArgumentsOf(argc, argv))) return *status;
+  const auto given = ArgumentsOf(argc, argv);
+  if (auto status = AnswerHelpOrVersion(kProgram, given)) return *status;
+  const bool options_for_qt =
+      std::any_of(given.begin(), given.end(), [](const char* arg) { return arg[0] == '-'; });
+  // Read from argc and argv as they stand when it runs: after Qt, without
+  // Qt's options.
   ProgramArguments arguments;
   const auto read = [&] { return ReadCommandLine(kProgram, ArgumentsOf(argc, argv), arguments); };
-  const auto arguments_given = ArgumentsOf(argc, argv);
-  const bool options_for_qt = std::any_of(arguments_given.begin(), arguments_given.end(),
-                                          [](const char* arg) { return arg[0] == '-'; });
   if (!options_for_qt) {
     if (auto status = read()) return *status;
   }
