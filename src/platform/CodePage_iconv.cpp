@@ -5,6 +5,7 @@
 
 #include "conversion/Utf8.h"
 #include "platform/CodePage.h"
+#include "platform/Cp932Decoding.h"
 
 namespace {
 
@@ -138,4 +139,27 @@ std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8"
 // page 932. Only the display text is guessed; the name's bytes stay as they are.
 std::string FileNameForDisplay(std::string_view name) {
   return IsValidUtf8(name) ? ShowUtf8(name) : ShowCp932(name);
+}
+
+// glibc's CP932 is Microsoft's table: the NEC and IBM extensions, the
+// user-defined area F040..F9FC as U+E000..U+E757, 0x5C and 0x7E as ASCII, and
+// no character for 0x80, 0xA0 and 0xFD..0xFF.
+std::string Cp932CharacterAsUtf8(std::string_view character) {
+  struct Converter {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    ~Converter() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  };
+  static Converter converter;
+  if (converter.cd == reinterpret_cast<iconv_t>(-1)) return {};
+  iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(character.data());
+  std::size_t src_left = character.size();
+  char decoded[8];
+  char* dst = decoded;
+  std::size_t dst_left = sizeof decoded;
+  const std::size_t rc = iconv(converter.cd, &src, &src_left, &dst, &dst_left);
+  if (rc == static_cast<std::size_t>(-1) || src_left != 0) return {};
+  return std::string(decoded, sizeof decoded - dst_left);
 }

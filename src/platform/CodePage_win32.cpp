@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/CodePage.h"
+#include "platform/Cp932Decoding.h"
 
 namespace {
 
@@ -89,3 +90,18 @@ std::string Cp932FromWide(std::wstring_view wide) {
 // File names are held as WTF-8 (see Wtf8.h) and shown from their UTF-16 form,
 // which the display turns the text back into: a name passes as it is.
 std::string FileNameForDisplay(std::string_view name) { return std::string(name); }
+
+// Windows' table gives the single bytes 0x80, 0xA0 and 0xFD..0xFF characters
+// of its own (U+0080 and the private-use U+F8F0..U+F8F3), which no other
+// converter knows and glibc's refuses: here they begin no character, so that
+// both programs read a text alike.
+std::string Cp932CharacterAsUtf8(std::string_view character) {
+  if (character.size() == 1) {
+    const auto byte = static_cast<unsigned char>(character[0]);
+    if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) return {};
+  }
+  bool ok = false;
+  const std::wstring wide = ToWide(kShiftJis, character, MB_ERR_INVALID_CHARS, ok);
+  if (!ok || wide.empty()) return {};
+  return FromWide(CP_UTF8, wide, 0, nullptr);
+}

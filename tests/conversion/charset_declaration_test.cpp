@@ -1,0 +1,78 @@
+// CA[UTF-8] in the root node of every game tree, and nowhere else: texts in,
+// texts out, byte for byte.
+#include "conversion/CharsetDeclaration.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Bytes.h"
+
+namespace {
+
+struct Case {
+  const char* what;
+  std::string text;
+  std::string expected;
+};
+
+const Case kCases[] = {
+    {"a root node without CA", "(;GM[1]FF[4];B[pd])", "(;CA[UTF-8]GM[1]FF[4];B[pd])"},
+    {"CA[SJIS] replaced", "(;GM[1]CA[SJIS]SZ[19];B[pd])", "(;GM[1]CA[UTF-8]SZ[19];B[pd])"},
+    {"CA[Shift_JIS] replaced", "(;CA[Shift_JIS];B[pd])", "(;CA[UTF-8];B[pd])"},
+    {"CA[UTF-8] kept as it is", "(;CA[UTF-8]GM[1])", "(;CA[UTF-8]GM[1])"},
+    {"blanks around the values, more than one value", "(;GM[1]CA [a] [b] SZ[19])",
+     "(;GM[1]CA [UTF-8] SZ[19])"},
+    {"an escaped bracket in the old value", "(;CA[x\\]y]GM[1])", "(;CA[UTF-8]GM[1])"},
+    {"blanks and line breaks before the root's \";\"", "(\r\n ;GM[1])",
+     "(\r\n ;CA[UTF-8]GM[1])"},
+    {"two games, each declared", "(;GM[1];B[aa])\r\n(;GM[1]CA[SJIS];W[bb])",
+     "(;CA[UTF-8]GM[1];B[aa])\r\n(;GM[1]CA[UTF-8];W[bb])"},
+    {"a game whose properties stand with no \";\"", "(\r\nTE[x]\r\nRD[2001]\r\n;B[aa])",
+     "(CA[UTF-8]\r\nTE[x]\r\nRD[2001]\r\n;B[aa])"},
+    {"CA in a later node is not the root's", "(;GM[1];B[aa]CA[x])",
+     "(;CA[UTF-8]GM[1];B[aa]CA[x])"},
+    {"variations are no game trees", "(;GM[1](;B[aa])(;B[bb];W[cc]))",
+     "(;CA[UTF-8]GM[1](;B[aa])(;B[bb];W[cc]))"},
+    {"brackets and parentheses inside values", "(;C[(;CA[x\\])]GM[1];C[(;B[aa\\]](;W[bb]))",
+     "(;CA[UTF-8]C[(;CA[x\\])]GM[1];C[(;B[aa\\]](;W[bb]))"},
+    {"an escaped \"]\" keeps the value open", "(;C[a\\](;GM[1]];B[aa])\r\n(;GM[1])",
+     "(;CA[UTF-8]C[a\\](;GM[1]];B[aa])\r\n(;CA[UTF-8]GM[1])"},
+    {"an escaped \"\\\" before \"]\" closes it", "(;C[a\\\\](;B[aa]))(;GM[1])",
+     "(;CA[UTF-8]C[a\\\\](;B[aa]))(;CA[UTF-8]GM[1])"},
+    {"an empty comment", "(;C[];B[aa]C[])", "(;CA[UTF-8]C[];B[aa]C[])"},
+    {"notes between games, with parentheses", "(;GM[1])\r\nGame 2 (black wins) (A)\r\n(;GM[1])",
+     "(;CA[UTF-8]GM[1])\r\nGame 2 (black wins) (A)\r\n(;CA[UTF-8]GM[1])"},
+    {"a header before the first game", "Kifu [Vantrel]\r\n(;GM[1])",
+     "Kifu [Vantrel]\r\n(;CA[UTF-8]GM[1])"},
+    {"only a property named CA exactly", "(;CharSet[x]CAa[y]Ca[z])",
+     "(;CA[UTF-8]CharSet[x]CAa[y]Ca[z])"},
+    {"a property name with no value", "(;CA;B[aa])", "(;CA[UTF-8]CA;B[aa])"},
+    {"UTF-8 comments pass as they are", "(;C[\xE4\xB9\xB1\xE6\x9A\xB4]GM[1])",
+     "(;CA[UTF-8]C[\xE4\xB9\xB1\xE6\x9A\xB4]GM[1])"},
+    {"a value never closed", "(;GM[1]C[abc", "(;CA[UTF-8]GM[1]C[abc"},
+    {"a tree never closed, then no second game", "(;GM[1](;B[aa])(;GM[1])",
+     "(;CA[UTF-8]GM[1](;B[aa])(;GM[1])"},
+    {"\")\" at the top level", ")(;GM[1]))", ")(;CA[UTF-8]GM[1]))"},
+    {"\"(\" as the last byte", "(;GM[1])(", "(;CA[UTF-8]GM[1])("},
+    {"no game at all", "no record here", "no record here"},
+    {"empty", "", ""},
+};
+
+TEST(CharsetDeclarationTest, DeclaresUtf8InEveryGamesRoot) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_BYTES(DeclareUtf8Charset(c.text), c.expected);
+  }
+}
+
+// Declaring twice changes nothing more: every root then holds CA[UTF-8].
+TEST(CharsetDeclarationTest, DeclaringAgainChangesNothing) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string once = DeclareUtf8Charset(c.text);
+    EXPECT_BYTES(DeclareUtf8Charset(once), once);
+  }
+}
+
+}  // namespace
