@@ -13,7 +13,7 @@ cmake --build build/windows -j "$(nproc)"
 # Self-contained: it may ask only for DLLs that every Windows has.
 exe=build/windows/src/app/vantrel2sgf.exe
 unexpected=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}' |
-  grep -viE '^(kernel32|user32|gdi32|shlwapi|msvcrt)\.dll$' || true)
+  grep -viE '^(kernel32|user32|gdi32|shell32|shlwapi|msvcrt)\.dll$' || true)
 if [ -n "$unexpected" ]; then
   echo "windows-build: $exe needs DLLs that Windows does not have: $unexpected" >&2
   exit 1

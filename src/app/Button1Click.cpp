@@ -2,9 +2,11 @@
 
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
+#include "app/Utf8Output.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileSearch.h"
+#include "platform/MemoFiles.h"
 
 // The batch: every record file of the table, from the last name found to the
 // first, loaded into the memo, converted, and saved under its own name into
@@ -65,6 +67,16 @@ void TForm1::SaveMemo(std::string_view name) {
   // save would then replace the record it was made from.
   const std::string output = OutputPath(name);
   if (IsSameFile(output, name)) throw EFCreateError(output);
+  if (SaveAsUtf8) {
+    // The UTF-8 text is saved beside the memo, which keeps the batch's own:
+    // a record saved as loaded goes back to the workspace as it was.
+    std::size_t unread_at = 0;
+    if (const auto utf8 = OutputAsUtf8(Memo1->Text(), unread_at)) {
+      SaveRecordText(output, *utf8);
+      return;
+    }
+    if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, unread_at);
+  }
   Memo1->SaveToFile(output);
 }
 

@@ -48,6 +48,8 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
     const std::string_view arg = argument;
     if (arg == "--verbose" && program.takes_verbose) {
       read.verbose = true;
+    } else if (arg == "--utf8") {
+      read.utf8 = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError(program, streams, "unknown option '" + std::string(arg) + "'");
     } else if (read.folder != nullptr) {

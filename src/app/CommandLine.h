@@ -1,6 +1,6 @@
 // The command line of the batch runner and of the Linux window program: an
-// optional FOLDER to work in, --help, --version, and options of the program's
-// own (the batch runner's --verbose). The window program reads it after Qt
+// optional FOLDER to work in, --utf8, --help, --version, and options of the
+// program's own (the batch runner's --verbose). The window program reads it after Qt
 // has taken its own options out where there are any; --help and --version are
 // answered before Qt starts, so that they work without a display.
 #pragma once
@@ -20,6 +20,7 @@ struct ProgramDescription {
 struct ProgramArguments {
   const char* folder = nullptr;  // none: the current folder
   bool verbose = false;
+  bool utf8 = false;  // --utf8: every output saved as UTF-8 where it can be
 };
 
 // Where the answers and complaints go: standard output and error, or a test's

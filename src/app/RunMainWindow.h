@@ -7,5 +7,5 @@
 class DisplayBackend;
 
 // `program_path` is the program file's path, which gives the application its
-// title. Returns the program's exit status.
-int RunMainWindow(DisplayBackend& backend, const char* program_path);
+// title; `save_as_utf8` is --utf8. Returns the program's exit status.
+int RunMainWindow(DisplayBackend& backend, const char* program_path, bool save_as_utf8 = false);

@@ -3,6 +3,7 @@
 // members are the window's own), and the button's click handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +33,15 @@ class TForm1 : public TForm, public RecordWorkspace {
   // Called after each record file's save, in the order the batch takes them
   // (the batch runner's --verbose); nothing when empty.
   std::function<void(std::string_view name, RecordSaved how)> OnRecordSaved;
+
+  // Every output saved as UTF-8 with CA[UTF-8] in each game's root, where its
+  // text can be read as UTF-8 or code page 932 (--utf8); otherwise, and by
+  // default, byte for byte as the batch makes it.
+  bool SaveAsUtf8 = false;
+  // Called, with SaveAsUtf8, for an output saved in its own bytes since its
+  // text is neither UTF-8 nor code page 932: `unread_at` is the offset of the
+  // first byte that begins no code page 932 character, in the output.
+  std::function<void(std::string_view name, std::size_t unread_at)> OnSavedInOwnBytes;
 
   // The record file the batch is working on, or was when an error ended it;
   // empty before the first.

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: vantrel2sgf-batch [--verbose] [FOLDER]\n"
+    "Usage: vantrel2sgf-batch [--verbose] [--utf8] [FOLDER]\n"
     "\n"
     "Converts every record file (*.sgf, at most 500) in FOLDER, the current folder\n"
     "by default, from the Vantrel record layout into SGF tree notation, writing\n"
@@ -29,6 +29,11 @@ constexpr const char* kUsage =
     "  --verbose  one line per record file, in the order the batch takes them:\n"
     "             \"converted: NAME\", \"copied as already in tree notation: NAME\"\n"
     "             or \"error: NAME: MESSAGE\" for the error that ended the batch\n"
+    "  --utf8     every output saved as UTF-8 (a record already in UTF-8 keeps\n"
+    "             its bytes, any other is read as Shift-JIS) with CA[UTF-8] in\n"
+    "             each game's root node, for SGF readers that do not guess; an\n"
+    "             output that is neither is saved in its own bytes, and standard\n"
+    "             error names it\n"
     "  --help     this text\n"
     "  --version  the program's version\n"
     "\n"
@@ -73,6 +78,16 @@ void ReportEachRecord(TForm1& form) {
   };
 }
 
+// --utf8: an output saved in its own bytes, on a line of standard error.
+void ReportSavedInOwnBytes(TForm1& form) {
+  form.OnSavedInOwnBytes = [](std::string_view name, std::size_t unread_at) {
+    std::fprintf(stderr,
+                 "vantrel2sgf-batch: %s: byte %zu of the output begins no Shift-JIS character; "
+                 "saved as it is, not as UTF-8\n",
+                 FileNameForDisplay(name).c_str(), unread_at);
+  };
+}
+
 // --verbose: the record file an error stopped the batch on, with the error
 // box's first line, its message.
 void ReportStoppedRecord(const TForm1& form) {
@@ -83,7 +98,7 @@ void ReportStoppedRecord(const TForm1& form) {
                         std::string(text.substr(0, text.find('\n'))));
 }
 
-int Run(const char* program, bool verbose) {
+int Run(const char* program, const ProgramArguments& arguments) {
   Application->Initialize(program);
   TForm1* form = nullptr;
   try {
@@ -94,9 +109,11 @@ int Run(const char* program, bool verbose) {
   }
   PrintLine(stdout, Cp932ToUtf8(form->Label1->Caption()));
   ReportFilesLeftOut(*form);
-  if (verbose) ReportEachRecord(*form);
+  if (arguments.verbose) ReportEachRecord(*form);
+  form->SaveAsUtf8 = arguments.utf8;
+  ReportSavedInOwnBytes(*form);
   const bool finished = form->Button1->Click();
-  if (verbose && !finished) ReportStoppedRecord(*form);
+  if (arguments.verbose && !finished) ReportStoppedRecord(*form);
   PrintLine(stdout, Cp932ToUtf8(form->Label2->Caption()));
   Application->DestroyForms();
   return finished ? kExitDone : ReportErrorBox();
@@ -114,7 +131,7 @@ int main(int argc, char** argv) {
   ProgramArguments arguments;
   if (auto status = ReadCommandLine(kProgram, ArgumentsOf(argc, argv), arguments)) return *status;
   try {
-    return Run(argv[0], arguments.verbose);
+    return Run(argv[0], arguments);
   } catch (const std::exception& error) {
     // Only the platform's own errors are shown in the box; anything else
     // (memory exhausted) ends the program here.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <algorithm>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "app/RunMainWindow.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: vantrel2sgf [FOLDER]\n"
+    "Usage: vantrel2sgf [--utf8] [FOLDER]\n"
     "\n"
     "Opens the window in FOLDER, the current folder by default, as if started\n"
     "there. It counts the record files (*.sgf, at most 500); its one button\n"
@@ -21,8 +22,14 @@ constexpr const char* kUsage =
     "each under the same name into FOLDER/NewFile. Files already in tree notation\n"
     "are copied as they are.\n"
     "\n"
-    "Options: --help shows this text, --version the program's version; Qt's own\n"
-    "options (such as -platform) are taken as by any Qt program.\n"
+    "Options:\n"
+    "  --utf8     every output saved as UTF-8 (a record already in UTF-8 keeps\n"
+    "             its bytes, any other is read as Shift-JIS) with CA[UTF-8] in\n"
+    "             each game's root node, for SGF readers that do not guess; an\n"
+    "             output that is neither is saved in its own bytes\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
+    "Qt's own options (such as -platform) are taken as by any Qt program.\n"
     "\n"
     "Exit status: 0 when the window closes, 2 for a usage error or a folder that\n"
     "cannot be entered (no window opens then).\n";
@@ -37,8 +44,9 @@ int main(int argc, char* argv[]) {
   // folder, so that a wrong one is told without a display too.
   const auto given = ArgumentsOf(argc, argv);
   if (auto status = AnswerHelpOrVersion(kProgram, given)) return *status;
-  const bool options_for_qt =
-      std::any_of(given.begin(), given.end(), [](const char* arg) { return arg[0] == '-'; });
+  const bool options_for_qt = std::any_of(given.begin(), given.end(), [](const char* arg) {
+    return arg[0] == '-' && std::string_view(arg) != "--utf8";
+  });
   // Read from argc and argv as they stand when it runs: after Qt, without
   // Qt's options.
   ProgramArguments arguments;
@@ -52,5 +60,5 @@ int main(int argc, char* argv[]) {
   }
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   QtBackend backend;
-  return RunMainWindow(backend, argc > 0 ? argv[0] : "");
+  return RunMainWindow(backend, argc > 0 ? argv[0] : "", arguments.utf8);
 }

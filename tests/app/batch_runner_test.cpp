@@ -99,7 +99,8 @@ TEST(BatchRunnerTest, Help) {
   for (const char* option : {"--help", "-h"}) {
     const Outcome run = RunBatch(option);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [--verbose] [FOLDER]"), std::string::npos)
+    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [--verbose] [--utf8] [FOLDER]"),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
@@ -141,27 +142,53 @@ TEST(BatchRunnerTest, NothingToConvert) {
 // The bundled samples, converted byte for byte as tests/samples/NewFile holds
 // them, into the folder named on the command line.
 TEST(BatchRunnerTest, TheBundledSamplesInAnotherFolder) {
+  const struct {
+    const char* option;
+    const char* outputs;  // what NewFile must hold, file for file
+  } cases[] = {
+      {"", VANTREL_SAMPLE_OUTPUTS_DIR},
+      {"--utf8 ", VANTREL_SAMPLE_OUTPUTS_DIR "-utf8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    TempFolder folder;
+    fs::create_directory("records");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(VANTREL_SAMPLES_DIR)) {
+      if (entry.path().extension() != ".sgf") continue;
+      fs::copy_file(entry.path(), fs::path("records") / entry.path().filename());
+      names.insert(entry.path().filename());
+    }
+    ASSERT_FALSE(names.empty());
+    const Outcome run = RunBatch(std::string(c.option) + "records");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "SGF File Count : " + std::to_string(names.size()) + "\nConvert OK.  bye-bye.\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(FolderListing("records/NewFile"), names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(ReadFile(fs::path("records/NewFile") / name), ReadFile(fs::path(c.outputs) / name))
+          << name;
+    }
+    EXPECT_FALSE(fs::exists("NewFile"));
+  }
+}
+
+// --utf8: an output that is no code page 932 is saved in its own bytes, and
+// standard error names it readably with the offset of the byte not read; the
+// batch goes on and ends as usual.
+TEST(BatchRunnerTest, Utf8TellsOfAnOutputSavedInItsOwnBytes) {
   TempFolder folder;
-  fs::create_directory("records");
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(VANTREL_SAMPLES_DIR)) {
-    if (entry.path().extension() != ".sgf") continue;
-    fs::copy_file(entry.path(), fs::path("records") / entry.path().filename());
-    names.insert(entry.path().filename());
-  }
-  ASSERT_FALSE(names.empty());
-  const Outcome run = RunBatch("records");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "SGF File Count : " + std::to_string(names.size()) + "\nConvert OK.  bye-bye.\n");
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(FolderListing("records/NewFile"), names);
-  for (const std::string& name : names) {
-    EXPECT_EQ(ReadFile(fs::path("records/NewFile") / name),
-              ReadFile(fs::path(VANTREL_SAMPLE_OUTPUTS_DIR) / name))
-        << name;
-  }
-  EXPECT_FALSE(fs::exists("NewFile"));
+  WriteFile("\x95\x5C.sgf", "(;GM[1]C[\x80];B[aa];W[bb])");  // 表.sgf in code page 932
+  WriteFile("fine.sgf", "(;GM[1]C[\x95\x5C];B[aa];W[bb])");
+  const Outcome run = RunBatch("--utf8");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "SGF File Count : 2\nConvert OK.  bye-bye.\n");
+  EXPECT_EQ(run.err,
+            "vantrel2sgf-batch: 表.sgf: byte 9 of the output begins no Shift-JIS character; "
+            "saved as it is, not as UTF-8\n");
+  EXPECT_EQ(ReadFile("NewFile/\x95\x5C.sgf"), "(;GM[1]C[\x80];B[aa];W[bb])");
+  EXPECT_EQ(ReadFile("NewFile/fine.sgf"), "(;CA[UTF-8]GM[1]C[表];B[aa];W[bb])");
 }
 
 TEST(BatchRunnerTest, AnErrorGoesToStandardErrorInUtf8) {

@@ -37,23 +37,35 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     std::optional<int> status;  // none: the program goes on
     const char* folder;         // the folder it works in then, under the test's
     bool verbose;
+    bool utf8;
     std::string out;
     std::string err;
   } cases[] = {
-      {kWindow, {}, std::nullopt, ".", false, "", ""},
-      {kWindow, {"records"}, std::nullopt, "records", false, "", ""},
-      {kWindow, {"records/"}, std::nullopt, "records", false, "", ""},
-      {kWindow, {"-"}, std::nullopt, "-", false, "", ""},  // a folder named "-"
-      {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, "", ""},
-      {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, "", ""},
-      {kWindow, {"--help"}, 0, ".", false, "window usage\n", ""},
-      {kBatch, {"-h"}, 0, ".", false, "batch usage\n", ""},
-      {kWindow, {"--version"}, 0, ".", false, "vantrel2sgf " + version + "\n", ""},
-      {kBatch, {"missing", "--version"}, 0, ".", false, "vantrel2sgf-batch " + version + "\n", ""},
+      {kWindow, {}, std::nullopt, ".", false, false, "", ""},
+      {kWindow, {"records"}, std::nullopt, "records", false, false, "", ""},
+      {kWindow, {"records/"}, std::nullopt, "records", false, false, "", ""},
+      {kWindow, {"-"}, std::nullopt, "-", false, false, "", ""},  // a folder named "-"
+      {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, false, "", ""},
+      {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, false, "", ""},
+      {kBatch, {"--utf8", "records"}, std::nullopt, "records", false, true, "", ""},
+      {kWindow, {"records", "--utf8"}, std::nullopt, "records", false, true, "", ""},
+      {kWindow, {"--utf8"}, std::nullopt, ".", false, true, "", ""},
+      {kWindow, {"--help"}, 0, ".", false, false, "window usage\n", ""},
+      {kBatch, {"-h"}, 0, ".", false, false, "batch usage\n", ""},
+      {kWindow, {"--version"}, 0, ".", false, false, "vantrel2sgf " + version + "\n", ""},
+      {kBatch,
+       {"missing", "--version"},
+       0,
+       ".",
+       false,
+       false,
+       "vantrel2sgf-batch " + version + "\n",
+       ""},
       {kWindow,
        {"--verbose"},
        2,
        ".",
+       false,
        false,
        "",
        "vantrel2sgf: unknown option '--verbose'\nTry 'vantrel2sgf --help'.\n"},
@@ -62,12 +74,14 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        2,
        ".",
        false,
+       false,
        "",
        "vantrel2sgf-batch: one folder at most\nTry 'vantrel2sgf-batch --help'.\n"},
       {kWindow,
        {"missing"},
        2,
        ".",
+       false,
        false,
        "",
        "vantrel2sgf: cannot enter folder 'missing': No such file or directory\n"
@@ -77,6 +91,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        2,
        ".",
        false,
+       false,
        "",
        "vantrel2sgf: cannot enter folder 'r.sgf': Not a directory\n"
        "Try 'vantrel2sgf --help'.\n"},
@@ -84,6 +99,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        {"\xFF.sgf"},
        2,
        ".",
+       false,
        false,
        "",
        "vantrel2sgf-batch: cannot enter folder '\\xFF.sgf': No such file or directory\n"
@@ -109,6 +125,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path() / c.folder));
     if (!c.status) {
       EXPECT_EQ(read.verbose, c.verbose);
+      EXPECT_EQ(read.utf8, c.utf8);
     }
   }
 }

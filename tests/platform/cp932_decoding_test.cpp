@@ -38,14 +38,15 @@ TEST(Cp932DecodingTest, EveryCharacterAsTheTableGivesIt) {
     const bool lead = IsLeadByte(static_cast<unsigned char>(first));
     for (unsigned trail = 0; trail < (lead ? 256u : 1u); ++trail) {
       const unsigned code = lead ? first << 8 | trail : first;
-      const std::string bytes = lead ? std::string{static_cast<char>(first), static_cast<char>(trail)}
-                                     : std::string(1, static_cast<char>(first));
+      const std::string bytes =
+          lead ? std::string{static_cast<char>(first), static_cast<char>(trail)}
+               : std::string(1, static_cast<char>(first));
       std::string utf8;
       std::size_t unread_at = 99;
       const bool read = Cp932ToUtf8Exact(bytes, utf8, unread_at);
       const auto want = expected.find(code);
-      const bool same = want == expected.end() ? !read && unread_at == 0
-                                               : read && utf8 == want->second;
+      const bool same =
+          want == expected.end() ? !read && unread_at == 0 : read && utf8 == want->second;
       characters += read;
       if (!same && ++differences <= 20) {
         ADD_FAILURE() << std::hex << "code 0x" << code << ": read "
@@ -64,8 +65,8 @@ TEST(Cp932DecodingTest, EveryCharacterAsTheTableGivesIt) {
 struct TextCase {
   const char* what;
   std::string bytes;
-  std::string utf8;     // when read whole
-  std::size_t unread;   // otherwise: the offset of the first byte not read
+  std::string utf8;    // when read whole
+  std::size_t unread;  // otherwise: the offset of the first byte not read
 };
 constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
