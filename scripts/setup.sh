@@ -33,7 +33,7 @@ case $task in
       xvfb openbox xdotool x11-apps x11-utils imagemagick   # screenshots and the window tests
       wine64 wine fonts-wine locales   # the Windows program, tested under Wine
       time                             # peak memory in bench/batch_timing.sh
-      nodejs                           # tests/readback: the output read back with @sabaki/sgf
+      nodejs sgf2dg                    # tests/readback: the output read back with @sabaki/sgf and sgf2dg
       lintian desktop-file-utils man-db unzip   # the packages' checks
     )
     # Debian's nodejs comes without npm; NodeSource's nodejs has it built in
