@@ -15,13 +15,15 @@
 #   bash bench/large_records.sh [RUNS] [SIZE_MIB...]    defaults: 7, 1 16 64 256
 #   RUNNER=/path/to/vantrel2sgf-batch bash bench/large_records.sh   another build
 #
-# Each pair runs the runner on a folder holding only the record, then cp of
-# the record into another folder; the outputs are removed between pairs (not
-# timed). A first pair warms the page cache and is not counted. Times are wall
-# clock; the table gives the medians, and the ratio is the median of the
-# pairs' ratios, runner / cp. Peak memory is the maximum resident set size
-# that /usr/bin/time -v reports for one more run. The last column is the time
-# per byte; a flat column means no work grows faster than the record.
+# Each pair runs the runner on a folder holding only the record, then the
+# runner with --utf8 on it, then cp of the record into another folder; the
+# outputs are removed between runs (not timed). A first pair warms the page
+# cache and is not counted. Times are wall clock; the table gives the medians,
+# the ratio is the median of the pairs' ratios, runner / cp, and "utf8 x" the
+# median of the ratios runner --utf8 / runner. Peak memory is the maximum
+# resident set size that /usr/bin/time -v reports for one more run, without
+# and with --utf8. The ns/byte column is the runner's time per byte; a flat
+# column means no work grows faster than the record.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
@@ -49,13 +51,19 @@ measure() {
   : >"$work/batch.times"
   : >"$work/cp.times"
   : >"$work/ratios"
+  : >"$work/utf8.times"
+  : >"$work/utf8.ratios"
   for run in $(seq 0 "$runs"); do
     rm -rf "$work/run/NewFile" "$work/copy"
     mkdir "$work/copy"
-    local start batch copy
+    local start batch copy utf8
     start=$(micros)
     "$runner" "$work/run" >/dev/null
     batch=$(($(micros) - start))
+    rm -rf "$work/run/NewFile"
+    start=$(micros)
+    "$runner" --utf8 "$work/run" >/dev/null 2>&1
+    utf8=$(($(micros) - start))
     start=$(micros)
     cp "$record" "$work/copy/big.sgf"
     copy=$(($(micros) - start))
@@ -64,21 +72,30 @@ measure() {
       echo "$batch" >>"$work/batch.times"
       echo "$copy" >>"$work/cp.times"
       awk -v a="$batch" -v b="$copy" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/ratios"
+      echo "$utf8" >>"$work/utf8.times"
+      awk -v a="$utf8" -v b="$batch" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/utf8.ratios"
     fi
   done
-  rm -rf "$work/run/NewFile"
-  /usr/bin/time -v "$runner" "$work/run" >/dev/null 2>"$work/time.txt" || { cat "$work/time.txt" >&2; exit 1; }
-  local peak
-  peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  local peak peak_utf8 option
+  for option in "" --utf8; do
+    rm -rf "$work/run/NewFile"
+    # shellcheck disable=SC2086 # no option is no argument
+    /usr/bin/time -v "$runner" $option "$work/run" >/dev/null 2>"$work/time.txt" ||
+      { cat "$work/time.txt" >&2; exit 1; }
+    peak_utf8=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+    [ -n "$option" ] || peak=$peak_utf8
+  done
   awk -v l="$label" -v n="$bytes" -v b="$(median <"$work/batch.times")" \
-    -v c="$(median <"$work/cp.times")" -v r="$(median <"$work/ratios")" -v p="$peak" 'BEGIN {
-      printf "| %-13s | %8.1f | %9.1f | %7.1f | %5.2f | %9.0f | %7.2f | %5.2f |\n",
-        l, n / 1048576, b / 1000, c / 1000, r, p / 1024, p * 1024 / n, b * 1000 / n }'
+    -v c="$(median <"$work/cp.times")" -v r="$(median <"$work/ratios")" -v p="$peak" \
+    -v u="$(median <"$work/utf8.times")" -v x="$(median <"$work/utf8.ratios")" -v q="$peak_utf8" 'BEGIN {
+      printf "| %-13s | %8.1f | %9.1f | %7.1f | %5.2f | %9.0f | %7.2f | %5.2f | %7.1f | %6.2f | %9.0f |\n",
+        l, n / 1048576, b / 1000, c / 1000, r, p / 1024, p * 1024 / n, b * 1000 / n,
+        u / 1000, x, q / 1024 }'
 }
 
 echo "runner: $runner; $runs timed pairs each"
-echo "| record        | size MiB | runner ms |   cp ms | ratio | peak MiB | peak/size | ns/byte |"
-echo "|---------------|---------:|----------:|--------:|------:|---------:|----------:|--------:|"
+echo "| record        | size MiB | runner ms |   cp ms | ratio | peak MiB | peak/size | ns/byte | utf8 ms | utf8 x | utf8 peak |"
+echo "|---------------|---------:|----------:|--------:|------:|---------:|----------:|--------:|--------:|-------:|----------:|"
 for size in "${sizes[@]}"; do
   bytes=$((size << 20))
   rm -rf "$work/run" && mkdir "$work/run"

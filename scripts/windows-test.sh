@@ -3,7 +3,8 @@
 # runs the cross-built unit tests, then drives the real program end to end on
 # an X server of its own: start it in a folder of records, click its button,
 # compare every output file byte for byte with the Linux build's, click
-# "Close" and see the program end; and an error that shows the error box.
+# "Close" and see the program end; the same with --utf8, through the window
+# and the console batch runner; and an error that shows the error box.
 # One Wine prefix serves the whole run. The program and the tests that touch
 # names and texts run under three ANSI code pages: 932 (Japanese), 1252
 # (Western European) and 65001 (UTF-8), with one table of record names.
@@ -114,10 +115,22 @@ long_name=$(printf '\xe6\xa3\x8b%.0s' $(seq 83))
 for name in plain cafe café Ωmega 棋譜 表 ソ ポ ｷﾌﾞ "$long_name"; do
   printf '(;GM[1]C[%s];B[aa](;W[bb])(;W[cc];B[dd]);W[ee])' "$name" >"$records/$name.sgf"
 done
+# Every character of code page 932 in one comment, pairs and half-width
+# katakana, in the order of the unit tests' table (a record in tree notation,
+# which no comment capacity limits): through --utf8 it shows that both builds
+# read the whole table alike.
+{
+  printf '(;GM[1]C['
+  sed -n 's/^CP932_CHARACTER(0x\(00[A-D].\|[89E-F].\)\(..\),.*/\1\2/p' tests/platform/cp932_table.inc |
+    sed 's/^00//; s/\(..\)/\\x\1/g' | tr -d '\n' | xargs -0 printf
+  printf ']\r\n(;B[aa])\r\n(;B[bb])\r\n)'
+} >"$records/characters.sgf"
 
 cp -a "$records" "$work/linux"
 "$runner" "$work/linux" >"$work/linux.log"
 expected=$(find "$work/linux/NewFile" -type f | wc -l)
+cp -a "$records" "$work/linux-utf8"
+"$runner" --utf8 "$work/linux-utf8" >"$work/linux-utf8.log"
 title=' 「Vantrel」形式の棋譜データ を SGFファイル に変換'
 
 click() { xdotool mousemove "$1" "$2" click 1; }
@@ -151,6 +164,44 @@ for cp in 932 1252 65001; do
     kill "$wine_pid" 2>/dev/null || true
   fi
 done
+
+# --- --utf8: the window under code page 932, the console batch runner under
+# 932 and 1252; the UTF-8 outputs byte for byte the Linux build's.
+wine_code_page 932
+folder=$work/windows-utf8-window
+cp -a "$records" "$folder"
+wine_start "$folder" "$exe" --utf8
+if ! wine_main_window; then
+  fail "--utf8: the window did not show"
+else
+  click "$button_x" "$button_y"
+  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
+  sleep 0.5
+  if diff -r "$work/linux-utf8/NewFile" "$folder/NewFile" >"$work/diff-utf8.log" 2>&1; then
+    echo "  --utf8, the window: $expected output files, byte for byte the Linux build's"
+  else
+    fail "--utf8: the window's outputs differ from the Linux build's"
+    head -n 20 "$work/diff-utf8.log" >&2
+  fi
+  click "$button_x" "$button_y"
+  wait_for_exit "$wine_pid" || { fail "--utf8: the window did not end on \"Close\""; kill "$wine_pid" 2>/dev/null || true; }
+fi
+batch_exe=$root/build/windows/src/app/vantrel2sgf-batch.exe
+for cp in 932 1252; do
+  wine_code_page "$cp"
+  folder=$work/windows-utf8-batch-$cp
+  cp -a "$records" "$folder"
+  (cd "$folder" && wine_run "$batch_exe" --utf8 >"$work/batch-utf8-$cp.log" 2>&1) ||
+    fail "--utf8: the batch runner under code page $cp ended with status $?"
+  if diff -r "$work/linux-utf8/NewFile" "$folder/NewFile" >"$work/diff-utf8-$cp.log" 2>&1; then
+    echo "  --utf8, the batch runner (code page $cp): byte for byte the Linux build's"
+  else
+    fail "--utf8: the batch runner's outputs under code page $cp differ from the Linux build's"
+    head -n 20 "$work/diff-utf8-$cp.log" >&2
+  fi
+done
+cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
+  fail "--utf8: the table of characters came out as Shift-JIS"
 
 # --- An error: a plain file named NewFile, so no output can be created ------
 # Under code page 1252, where the Japanese texts once came out as mojibake.

@@ -11,8 +11,9 @@
 #   wine_exe EXE                the path to start EXE by under that code page:
 #                               EXE itself, or for 65001 a copy beside its
 #                               manifest (made once a session)
-#   wine_start FOLDER EXE       starts EXE in FOLDER in the background; its pid
-#                               in $wine_pid
+#   wine_start FOLDER EXE [ARGS...]
+#                               starts EXE in FOLDER in the background, with
+#                               ARGS on its command line; its pid in $wine_pid
 #   wine_main_window            waits for the main window of the program
 #                               started last; see below
 #   wine_run EXE ARGS...        runs EXE to its end; the exit code is its own
@@ -142,7 +143,8 @@ wine_run() {
 wine_start() {
   local folder=$1 exe
   exe=$(wine_exe "$2")
-  (cd "$folder" && LC_ALL=$wine_locale exec wine "$exe" </dev/null >>"$wine_log" 2>&1) &
+  shift 2
+  (cd "$folder" && LC_ALL=$wine_locale exec wine "$exe" "$@" </dev/null >>"$wine_log" 2>&1) &
   wine_pid=$!
 }
 

@@ -1,5 +1,6 @@
 #include "conversion/CharsetDeclaration.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -138,18 +139,47 @@ class Scanner {
 
 }  // namespace
 
-std::string DeclareUtf8Charset(std::string_view text) {
+// The changes are made in the text's own storage. The bytes between two
+// changes (a stretch) each move by the growth of the changes before them:
+// first those that move towards the start, from the first to the last, then
+// those that move towards the end, from the last to the first, so that no
+// stretch is written over before it has moved; then the changes' own bytes.
+void DeclareUtf8Charset(std::string& text) {
   const std::vector<Edit> edits = Scanner(text).Edits();
-  std::size_t size = text.size();
-  for (const Edit& edit : edits) size += edit.with.size() - (edit.to - edit.from);
-  std::string out;
-  out.reserve(size);
-  std::size_t copied = 0;
+  if (edits.empty()) return;
+  const std::size_t old_size = text.size();
+  std::ptrdiff_t growth = 0;
+  // shifts[k]: how far the stretch before edit k (k == size: the last one)
+  // moves.
+  std::vector<std::ptrdiff_t> shifts;
+  shifts.reserve(edits.size() + 1);
   for (const Edit& edit : edits) {
-    out.append(text.substr(copied, edit.from - copied));
-    out.append(edit.with);
-    copied = edit.to;
+    shifts.push_back(growth);
+    growth += static_cast<std::ptrdiff_t>(edit.with.size()) -
+              static_cast<std::ptrdiff_t>(edit.to - edit.from);
   }
-  out.append(text.substr(copied));
-  return out;
+  shifts.push_back(growth);
+  if (growth > 0) text.resize(old_size + static_cast<std::size_t>(growth));
+
+  char* data = text.data();
+  const auto stretch_from = [&](std::size_t k) { return k == 0 ? 0 : edits[k - 1].to; };
+  const auto stretch_to = [&](std::size_t k) {
+    return k == edits.size() ? old_size : edits[k].from;
+  };
+  const auto move = [&](std::size_t k) {
+    const std::size_t from = stretch_from(k);
+    std::memmove(data + static_cast<std::ptrdiff_t>(from) + shifts[k], data + from,
+                 stretch_to(k) - from);
+  };
+  for (std::size_t k = 0; k <= edits.size(); ++k) {
+    if (shifts[k] < 0) move(k);
+  }
+  for (std::size_t k = edits.size() + 1; k-- > 0;) {
+    if (shifts[k] > 0) move(k);
+  }
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    std::memcpy(data + static_cast<std::ptrdiff_t>(edits[k].from) + shifts[k], edits[k].with.data(),
+                edits[k].with.size());
+  }
+  if (growth < 0) text.resize(old_size - static_cast<std::size_t>(-growth));
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// `text` with CA[UTF-8] in the root node of every game tree: the value of a
+// Puts CA[UTF-8] into the root node of every game tree of `text`, where it
+// stands (the text moves only as far as each change asks): the value of a
 // CA property already there is replaced by "UTF-8"; otherwise CA[UTF-8] goes
 // right after the root node's ";", or right after the "(" when the game's
 // properties stand there with no ";" before them. A game tree is a "(" outside
@@ -16,4 +17,4 @@
 // The text must be one in which "[", "]", "(", ")", ";" and "\" are never
 // part of another character, as in UTF-8: property values are skipped by
 // their closing "]", with "\" escaping the byte after it.
-std::string DeclareUtf8Charset(std::string_view text);
+void DeclareUtf8Charset(std::string& text);

@@ -1,7 +1,6 @@
 #include "platform/Cp932Decoding.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,120 +11,157 @@
 namespace {
 
 // A character's UTF-8: every code page 932 character is in the Basic
-// Multilingual Plane, so three bytes at most; length 0 for none.
+// Multilingual Plane, so three bytes at most. Length 0 for no character, and
+// kNotAsked until the system's converter has been asked.
 struct Utf8Character {
-  std::uint8_t length = 0;
-  char bytes[3] = {};
+  std::uint8_t length;
+  char bytes[3];
 };
+constexpr std::uint8_t kNotAsked = 0xFF;
 
 constexpr int kLeadBytes = 60;  // 0x81..0x9F and 0xE0..0xFC
 
 // The row of a lead byte among the 60.
 constexpr int LeadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
 
-struct Cp932Table {
-  std::array<Utf8Character, 256> single;
-  std::array<Utf8Character, kLeadBytes * 256> pairs;
+// The converter is asked for a character the first time a text holds it, so
+// that a record costs as many questions as it has different characters, not
+// the 15,616 of the whole table. The program reads its records on one thread.
+class Cp932Table {
+ public:
+  Cp932Table() {
+    for (Utf8Character& cell : single_) cell.length = kNotAsked;
+    for (Utf8Character& cell : pairs_) cell.length = kNotAsked;
+  }
+
+  const Utf8Character& Single(unsigned char byte) {
+    Utf8Character& cell = single_[byte];
+    if (cell.length == kNotAsked) cell = Ask(std::string_view(reinterpret_cast<char*>(&byte), 1));
+    return cell;
+  }
+
+  const Utf8Character& Pair(unsigned char lead, unsigned char trail) {
+    Utf8Character& cell = pairs_[static_cast<std::size_t>(LeadRow(lead) * 256 + trail)];
+    if (cell.length == kNotAsked) {
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      cell = Ask(std::string_view(pair, 2));
+    }
+    return cell;
+  }
+
+ private:
+  static Utf8Character Ask(std::string_view character) {
+    Utf8Character cell{};
+    const std::string utf8 = Cp932CharacterAsUtf8(character);
+    if (utf8.empty() || utf8.size() > sizeof cell.bytes) return cell;
+    cell.length = static_cast<std::uint8_t>(utf8.size());
+    std::memcpy(cell.bytes, utf8.data(), utf8.size());
+    return cell;
+  }
+
+  std::array<Utf8Character, 256> single_;
+  std::array<Utf8Character, kLeadBytes * 256> pairs_;
 };
 
-Utf8Character CharacterOf(std::string_view character) {
-  Utf8Character cell;
-  const std::string utf8 = Cp932CharacterAsUtf8(character);
-  if (utf8.empty() || utf8.size() > sizeof cell.bytes) return cell;
-  cell.length = static_cast<std::uint8_t>(utf8.size());
-  std::memcpy(cell.bytes, utf8.data(), utf8.size());
-  return cell;
-}
-
-std::unique_ptr<Cp932Table> FillTable() {
-  auto table = std::make_unique<Cp932Table>();
-  for (int byte = 0; byte < 256; ++byte) {
-    const char single = static_cast<char>(byte);
-    if (!IsLeadByte(static_cast<unsigned char>(byte))) {
-      table->single[byte] = CharacterOf(std::string_view(&single, 1));
-      continue;
-    }
-    for (int trail = 0; trail < 256; ++trail) {
-      const char pair[2] = {single, static_cast<char>(trail)};
-      table->pairs[LeadRow(static_cast<unsigned char>(byte)) * 256 + trail] =
-          CharacterOf(std::string_view(pair, 2));
-    }
-  }
-  return table;
-}
-
-const Cp932Table& Table() {
-  static const std::unique_ptr<Cp932Table> table = FillTable();
+Cp932Table& Table() {
+  static const std::unique_ptr<Cp932Table> table = std::make_unique<Cp932Table>();
   return *table;
 }
 
-// How many bytes of `bytes` are 0x80 or above.
+// How many bytes from `at` on are ASCII, taken eight at a time.
+std::size_t AsciiRun(const unsigned char* in, std::size_t at, std::size_t size) {
+  const std::size_t start = at;
+  while (at + 8 <= size) {
+    std::uint64_t block;
+    std::memcpy(&block, in + at, 8);
+    if ((block & 0x8080808080808080u) != 0) break;
+    at += 8;
+  }
+  while (at < size && in[at] < 0x80) ++at;
+  return at - start;
+}
+
+// How many bytes of `bytes` are 0x80 or above: each block's top bits moved
+// to the bottom of their bytes and summed by one multiplication.
 std::size_t HighBytes(std::string_view bytes) {
   std::size_t high = 0;
   std::size_t at = 0;
   for (; at + 8 <= bytes.size(); at += 8) {
     std::uint64_t block;
     std::memcpy(&block, bytes.data() + at, 8);
-    high += static_cast<std::size_t>(std::popcount(block & 0x8080808080808080u));
+    high += static_cast<std::size_t>((((block & 0x8080808080808080u) >> 7) * 0x0101010101010101u) >>
+                                     56);
   }
   for (; at < bytes.size(); ++at) high += static_cast<unsigned char>(bytes[at]) >> 7;
   return high;
 }
 
-void Append(char*& out, const Utf8Character& character) {
-  std::memcpy(out, character.bytes, sizeof character.bytes);
-  out += character.length;
-}
+// Where the UTF-8 goes: characters gather in a small buffer that stays in
+// the cache and is appended a few kilobytes at a time; a long run of ASCII is
+// appended straight from the text.
+class Utf8Writer {
+ public:
+  explicit Utf8Writer(std::string& out) : out_(out) {}
+  ~Utf8Writer() { Flush(); }
+
+  void Character(const Utf8Character& character) {
+    if (used_ + sizeof character.bytes > sizeof buffer_) Flush();
+    std::memcpy(buffer_ + used_, character.bytes, sizeof character.bytes);
+    used_ += character.length;
+  }
+  void Ascii(const char* from, std::size_t count) {
+    if (count >= kLongRun) {
+      Flush();
+      out_.append(from, count);
+      return;
+    }
+    if (used_ + count > sizeof buffer_) Flush();
+    std::memcpy(buffer_ + used_, from, count);
+    used_ += count;
+  }
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kLongRun = 256;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char buffer_[8192];
+};
 
 }  // namespace
 
 bool Cp932ToUtf8Exact(std::string_view bytes, std::string& utf8, std::size_t& unread_at) {
-  const Cp932Table& table = Table();
-  // A pair (two bytes, at least one of them high) takes three bytes of UTF-8
-  // at most, a high single byte (half-width katakana) three: two more bytes
-  // for each high byte bound the text, and three more give room for the last
-  // character's whole copy.
-  const std::size_t bound = bytes.size() + 2 * HighBytes(bytes) + sizeof(Utf8Character::bytes);
-  utf8 = NewRecordText(bound);
-  utf8.resize(bound);
-  char* out = utf8.data();
+  Cp932Table& table = Table();
+  // Fresh memory is what a large text costs most, so the storage is sized once
+  // from the high bytes: a character of two high bytes grows by half, the
+  // common case for kanji and kana; other characters grow more, and the text
+  // then grows as a string does.
+  utf8 = NewRecordText(bytes.size() + HighBytes(bytes) / 2);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
+  Utf8Writer out(utf8);
   std::size_t at = 0;
   while (at < size) {
-    // Runs of ASCII, which most of a record is, eight bytes at a time.
-    while (at + 8 <= size) {
-      std::uint64_t block;
-      std::memcpy(&block, in + at, 8);
-      if ((block & 0x8080808080808080u) != 0) break;
-      std::memcpy(out, &block, 8);
-      out += 8;
-      at += 8;
-    }
-    if (at >= size) break;
     const unsigned char byte = in[at];
     if (byte < 0x80) {
-      *out++ = static_cast<char>(byte);
-      ++at;
+      const std::size_t ascii = AsciiRun(in, at, size);
+      out.Ascii(bytes.data() + at, ascii);
+      at += ascii;
       continue;
     }
-    if (IsLeadByte(byte)) {
-      if (at + 1 >= size) break;
-      const Utf8Character& pair = table.pairs[LeadRow(byte) * 256 + in[at + 1]];
-      if (pair.length == 0) break;
-      Append(out, pair);
-      at += 2;
-      continue;
-    }
-    const Utf8Character& single = table.single[byte];
-    if (single.length == 0) break;
-    Append(out, single);
-    ++at;
+    const bool lead = IsLeadByte(byte);
+    if (lead && at + 1 >= size) break;
+    const Utf8Character& character = lead ? table.Pair(byte, in[at + 1]) : table.Single(byte);
+    if (character.length == 0) break;
+    out.Character(character);
+    at += lead ? 2 : 1;
   }
   if (at < size) {
     unread_at = at;
     return false;
   }
-  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
   return true;
 }

@@ -41,7 +41,8 @@ const struct {
      "(;CA[UTF-8]GM[1];B[pd];W[dd]\r\n(;B[pp];W[dp])\r\n(;B[dp];W[pp])\r\n)"s, kAsUtf8},
     // The second game's root is its first node, a move as the writer gives it.
     {"two-games.sgf", "(;GM[1];B[aa](;W[ab]);W[bb])\r\n(;GM[1];W[cc];B[dd])"s,
-     "(;CA[UTF-8]GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;CA[UTF-8]W[cc];B[dd])"s, kAsUtf8},
+     "(;CA[UTF-8]GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;CA[UTF-8]W[cc];B[dd])"s,
+     kAsUtf8},
     {"tree.sgf", "(;GM[1]C[\x82\xA0]\n(;B[aa])\n(;B[bb])\n)\n"s,
      "(;CA[UTF-8]GM[1]C[\xE3\x81\x82]\r\n(;B[aa])\r\n(;B[bb])\r\n)\r\n"s, kAsUtf8},
     {"empty-comments.sgf", "(;GM[1]C[](;B[aa]C[])(;B[bb]))"s,
@@ -49,8 +50,8 @@ const struct {
     // A game whose root properties stand with no ";" (as in some real records).
     {"no-semicolon.sgf", "(\r\nTE[x]\r\nPB[\x83\x5C]\r\n;B[aa];W[bb])"s,
      "(CA[UTF-8]\r\nTE[x]\r\nPB[\xE3\x82\xBD]\r\n;B[aa];W[bb])"s, kAsUtf8},
-    {"half-width.sgf", "(;GM[1]C[\xB7\xCC\xDE])"s, "(;CA[UTF-8]GM[1]C[\xEF\xBD\xB7\xEF\xBE\x8C\xEF\xBE\x9E])"s,
-     kAsUtf8},
+    {"half-width.sgf", "(;GM[1]C[\xB7\xCC\xDE])"s,
+     "(;CA[UTF-8]GM[1]C[\xEF\xBD\xB7\xEF\xBE\x8C\xEF\xBE\x9E])"s, kAsUtf8},
     {"empty.sgf", ""s, ""s, kAsUtf8},
     // Neither UTF-8 nor code page 932: saved as without --utf8.
     {"byte-80.sgf", "(;GM[1]C[\x80];B[aa];W[bb])"s, "(;GM[1]C[\x80];B[aa];W[bb])"s, 9},

@@ -10,6 +10,11 @@
 
 namespace {
 
+std::string Declared(std::string text) {
+  DeclareUtf8Charset(text);
+  return text;
+}
+
 struct Case {
   const char* what;
   std::string text;
@@ -29,6 +34,12 @@ const Case kCases[] = {
      "(;CA[UTF-8]GM[1];B[aa])\r\n(;GM[1]CA[UTF-8];W[bb])"},
     {"a game whose properties stand with no \";\"", "(\r\nTE[x]\r\nRD[2001]\r\n;B[aa])",
      "(CA[UTF-8]\r\nTE[x]\r\nRD[2001]\r\n;B[aa])"},
+    // The text moves in place both ways: a shorter value pulls what follows
+    // towards the start, an insertion pushes it towards the end.
+    {"shorter, then longer", "(;CA[Shift_JIS];B[aa])\r\n(;GM[1])\r\n(;CA[Windows-31J]C[x])(;CA[])",
+     "(;CA[UTF-8];B[aa])\r\n(;CA[UTF-8]GM[1])\r\n(;CA[UTF-8]C[x])(;CA[UTF-8])"},
+    {"longer, then shorter", "(;GM[1])(;CA[a])(;CA[Shift_JIS]C[y])(;CA[Windows-31J])(;GM[1])",
+     "(;CA[UTF-8]GM[1])(;CA[UTF-8])(;CA[UTF-8]C[y])(;CA[UTF-8])(;CA[UTF-8]GM[1])"},
     {"CA in a later node is not the root's", "(;GM[1];B[aa]CA[x])", "(;CA[UTF-8]GM[1];B[aa]CA[x])"},
     {"variations are no game trees", "(;GM[1](;B[aa])(;B[bb];W[cc]))",
      "(;CA[UTF-8]GM[1](;B[aa])(;B[bb];W[cc]))"},
@@ -60,7 +71,7 @@ const Case kCases[] = {
 TEST(CharsetDeclarationTest, DeclaresUtf8InEveryGamesRoot) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_BYTES(DeclareUtf8Charset(c.text), c.expected);
+    EXPECT_BYTES(Declared(c.text), c.expected);
   }
 }
 
@@ -68,8 +79,8 @@ TEST(CharsetDeclarationTest, DeclaresUtf8InEveryGamesRoot) {
 TEST(CharsetDeclarationTest, DeclaringAgainChangesNothing) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const std::string once = DeclareUtf8Charset(c.text);
-    EXPECT_BYTES(DeclareUtf8Charset(once), once);
+    const std::string once = Declared(c.text);
+    EXPECT_BYTES(Declared(once), once);
   }
 }
 
