@@ -10,7 +10,8 @@
 #   - the same button restores the designed frame where it stood;
 #   - a size the window manager gives it (as a drag on the frame does) stays;
 #   - a double-click on "Make  New  File", whose second click comes while the
-#     batch runs, leaves the window open, and a click on "Close" then ends it.
+#     batch runs, leaves the window open, and a click on "Close" then ends it;
+#   - with --utf8 and a folder, it saves the samples as UTF-8.
 #
 #   scripts/window-test.sh PROGRAM    e.g. build/werror/src/app/vantrel2sgf
 set -euo pipefail
@@ -113,3 +114,24 @@ echo "window-test: a double-click into the batch left the window open"
 xdotool mousemove --window "$window" 225 220 click 1
 wait_for_exit "$app" 5 || fail "a click on Close after the batch did not end the program"
 echo "window-test: Close ended the program"
+
+# --utf8 with a folder, from another folder: the samples' outputs as UTF-8,
+# byte for byte as they must come out.
+utf8_records=$work/utf8-records
+mkdir "$utf8_records"
+cp samples/*.sgf "$utf8_records/"
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" --utf8 "$utf8_records") &
+app=$!
+pids+=($app)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
+  true
+[ -n "$window" ] || fail "--utf8: no window showed"
+expect_frame "--utf8, first show" 466x300+192+107
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_outputs "$utf8_records/NewFile" "$(ls samples/*.sgf | wc -l)" 30 || fail "--utf8: the batch did not end"
+sleep 0.5
+diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
+  fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_exit "$app" 5 || fail "--utf8: a click on Close did not end the program"
+echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
