@@ -75,7 +75,9 @@ void TForm1::SaveMemo(std::string_view name) {
       SaveRecordText(output, *utf8);
       return;
     }
+    Memo1->SaveToFile(output);
     if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, unread_at);
+    return;
   }
   Memo1->SaveToFile(output);
 }
