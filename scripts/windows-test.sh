@@ -130,7 +130,7 @@ cp -a "$records" "$work/linux"
 "$runner" "$work/linux" >"$work/linux.log"
 expected=$(find "$work/linux/NewFile" -type f | wc -l)
 cp -a "$records" "$work/linux-utf8"
-"$runner" --utf8 "$work/linux-utf8" >"$work/linux-utf8.log"
+"$runner" --utf8 "$work/linux-utf8" >"$work/linux-utf8.log" 2>&1
 title=' 「Vantrel」形式の棋譜データ を SGFファイル に変換'
 
 click() { xdotool mousemove "$1" "$2" click 1; }
