@@ -62,9 +62,9 @@ class Scanner {
   }
 
   // From the "[" at `at` to just past the "]" that closes the value: the first
-  // "]" not escaped, that is with an even run of "\" before it. The end of the
-  // text for a value never closed.
-  std::size_t SkipValue(std::size_t at) const {
+  // "]" not escaped, that is with an even run of "\" before it; npos for a
+  // value never closed.
+  std::size_t ValueEnd(std::size_t at) const {
     std::size_t from = at + 1;
     while (from < text_.size()) {
       const void* found = std::memchr(text_.data() + from, ']', text_.size() - from);
@@ -75,7 +75,13 @@ class Scanner {
       if (backslashes % 2 == 0) return close + 1;
       from = close + 1;
     }
-    return text_.size();
+    return std::string_view::npos;
+  }
+
+  // Past the value at `at`: a value never closed runs to the end of the text.
+  std::size_t SkipValue(std::size_t at) const {
+    const std::size_t end = ValueEnd(at);
+    return end == std::string_view::npos ? text_.size() : end;
   }
 
   // The root node's properties, from at_ to the node's end (";", "(" or ")"):
@@ -100,15 +106,17 @@ class Scanner {
       const std::size_t name_start = at_;
       while (at_ < text_.size() && IsLetter(text_[at_])) ++at_;
       const std::string_view name = text_.substr(name_start, at_ - name_start);
-      const std::size_t values = at_ = SkipBlanks(at_);
-      std::size_t values_end = values;
-      while (at_ < text_.size() && text_[at_] == '[') {
-        values_end = at_ = SkipValue(at_);
-        at_ = SkipBlanks(at_);
-      }
-      if (name == "CA" && values_end > values) {
-        edits_.push_back({values, values_end, kUtf8Value});
-        declared = true;
+      const std::size_t value = at_ = SkipBlanks(at_);
+      const bool has_value = at_ < text_.size() && text_[at_] == '[';
+      while (at_ < text_.size() && text_[at_] == '[') at_ = SkipBlanks(SkipValue(at_));
+      // CA takes one value: the first is replaced and any other is left as it
+      // stands, as is a value never closed, which runs to the end of the text.
+      if (name == "CA" && has_value) {
+        const std::size_t value_end = ValueEnd(value);
+        if (value_end != std::string_view::npos) {
+          edits_.push_back({value, value_end, kUtf8Value});
+          declared = true;
+        }
       }
     }
     if (!declared) edits_.push_back({node, node, kDeclaration});

@@ -26,8 +26,13 @@ const Case kCases[] = {
     {"CA[SJIS] replaced", "(;GM[1]CA[SJIS]SZ[19];B[pd])", "(;GM[1]CA[UTF-8]SZ[19];B[pd])"},
     {"CA[Shift_JIS] replaced", "(;CA[Shift_JIS];B[pd])", "(;CA[UTF-8];B[pd])"},
     {"CA[UTF-8] kept as it is", "(;CA[UTF-8]GM[1])", "(;CA[UTF-8]GM[1])"},
-    {"blanks around the values, more than one value", "(;GM[1]CA [a] [b] SZ[19])",
-     "(;GM[1]CA [UTF-8] SZ[19])"},
+    {"blanks around the value", "(;GM[1]CA [a] SZ[19])", "(;GM[1]CA [UTF-8] SZ[19])"},
+    // CA takes one value: only the first is replaced.
+    {"more than one value", "(;CA[a][b]GM[1])", "(;CA[UTF-8][b]GM[1])"},
+    // An insertion does not take over a value with no name after it (found
+    // by the fuzzer: declaring again ate the rest of the text).
+    {"a value with no name, never closed", "(;[C\xEF\xBD\xA6z", "(;CA[UTF-8][C\xEF\xBD\xA6z"},
+    {"a CA value never closed", "(;GM[1]CA[Shift_JIS", "(;CA[UTF-8]GM[1]CA[Shift_JIS"},
     {"an escaped bracket in the old value", "(;CA[x\\]y]GM[1])", "(;CA[UTF-8]GM[1])"},
     {"blanks and line breaks before the root's \";\"", "(\r\n ;GM[1])", "(\r\n ;CA[UTF-8]GM[1])"},
     {"two games, each declared", "(;GM[1];B[aa])\r\n(;GM[1]CA[SJIS];W[bb])",
