@@ -16,14 +16,28 @@ namespace {
 using namespace std::string_literals;
 
 // The table as glibc's CP932 gives it: the code (0x00NN for a single byte,
-// 0xLLTT for a pair) and its UTF-8, a string whose length comes from the
-// literal, since the entry for 0x00 is a zero byte.
-const std::map<unsigned, std::string_view>& ExpectedTable() {
-  static const std::map<unsigned, std::string_view> table = {
-#define CP932_CHARACTER(code, utf8) {code, std::string_view(utf8, sizeof(utf8) - 1)},
+// 0xLLTT for a pair) and its UTF-8, whose length comes from the literal, since
+// the entry for 0x00 is a zero byte. Plain data, so that the compiler takes
+// its ten thousand rows at once.
+struct TableEntry {
+  unsigned code;
+  unsigned length;
+  char utf8[4];
+};
+constexpr TableEntry kTable[] = {
+#define CP932_CHARACTER(code, utf8) {code, sizeof(utf8) - 1, utf8},
 #include "platform/cp932_table.inc"
 #undef CP932_CHARACTER
-  };
+};
+
+const std::map<unsigned, std::string_view>& ExpectedTable() {
+  static const std::map<unsigned, std::string_view> table = [] {
+    std::map<unsigned, std::string_view> entries;
+    for (const TableEntry& entry : kTable) {
+      entries.emplace(entry.code, std::string_view(entry.utf8, entry.length));
+    }
+    return entries;
+  }();
   return table;
 }
 
