@@ -43,6 +43,14 @@ trap 'rm -rf "$work"' EXIT
 micros() { echo "${EPOCHREALTIME/./}"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# peak_kib [OPTION]: the runner's peak resident memory in KiB on $work/run.
+peak_kib() {
+  rm -rf "$work/run/NewFile"
+  /usr/bin/time -v "$runner" "$@" "$work/run" >/dev/null 2>"$work/time.txt" ||
+    { cat "$work/time.txt" >&2; exit 1; }
+  awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt"
+}
+
 # measure LABEL: times the runner and cp on $work/run/big.sgf and prints a row.
 measure() {
   local label=$1 record=$work/run/big.sgf
@@ -76,15 +84,9 @@ measure() {
       awk -v a="$utf8" -v b="$batch" 'BEGIN { printf "%.4f\n", a / b }' >>"$work/utf8.ratios"
     fi
   done
-  local peak peak_utf8 option
-  for option in "" --utf8; do
-    rm -rf "$work/run/NewFile"
-    # shellcheck disable=SC2086 # no option is no argument
-    /usr/bin/time -v "$runner" $option "$work/run" >/dev/null 2>"$work/time.txt" ||
-      { cat "$work/time.txt" >&2; exit 1; }
-    peak_utf8=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
-    [ -n "$option" ] || peak=$peak_utf8
-  done
+  local peak peak_utf8
+  peak=$(peak_kib)
+  peak_utf8=$(peak_kib --utf8)
   awk -v l="$label" -v n="$bytes" -v b="$(median <"$work/batch.times")" \
     -v c="$(median <"$work/cp.times")" -v r="$(median <"$work/ratios")" -v p="$peak" \
     -v u="$(median <"$work/utf8.times")" -v x="$(median <"$work/utf8.ratios")" -v q="$peak_utf8" 'BEGIN {

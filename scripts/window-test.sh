@@ -50,14 +50,20 @@ err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 10 "$program" no-such-folder 2>&
 [[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "no message for a wrong folder: $err"
 echo "window-test: a folder that cannot be entered ends it with status 2 and no window"
 
+# open_window ARGS...: starts the program from $work with ARGS and waits for
+# its window; its pid in $app, its X window in $window.
+open_window() {
+  (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$@") &
+  app=$!
+  pids+=($app)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
+    true
+  [ -n "$window" ] || fail "no window showed for: $*"
+}
+
 # Started from another folder with the records' folder as its argument, as a
 # file manager's "Open With" on the folder starts it.
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$records") &
-app=$!
-pids+=($app)
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
-  true
-[ -n "$window" ] || fail "no window showed"
+open_window "$records"
 
 # Waits until the outer frame is EXPECTED, then checks that it still is a
 # second later, once the window manager and the program are done with it.
@@ -120,12 +126,7 @@ echo "window-test: Close ended the program"
 utf8_records=$work/utf8-records
 mkdir "$utf8_records"
 cp samples/*.sgf "$utf8_records/"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" --utf8 "$utf8_records") &
-app=$!
-pids+=($app)
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
-  true
-[ -n "$window" ] || fail "--utf8: no window showed"
+open_window --utf8 "$utf8_records"
 expect_frame "--utf8, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
 wait_for_outputs "$utf8_records/NewFile" "$(ls samples/*.sgf | wc -l)" 30 || fail "--utf8: the batch did not end"

@@ -135,6 +135,19 @@ title=' 「Vantrel」形式の棋譜データ を SGFファイル に変換'
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 
+# same_outputs REFERENCE FOLDER WHAT: FOLDER/NewFile byte for byte as the Linux
+# build's REFERENCE/NewFile, told as WHAT; the first differences otherwise.
+same_outputs() {
+  local reference=$1 folder=$2 what=$3 log
+  log=$work/diff-$(basename "$folder").log
+  if diff -r "$reference/NewFile" "$folder/NewFile" >"$log" 2>&1; then
+    echo "  $what: $(find "$folder/NewFile" -type f | wc -l) output files, byte for byte the Linux build's"
+  else
+    fail "$what: the outputs differ from the Linux build's"
+    head -n 20 "$log" >&2
+  fi
+}
+
 for cp in 932 1252 65001; do
   wine_code_page "$cp"
   folder=$work/windows-$cp
@@ -149,12 +162,7 @@ for cp in 932 1252 65001; do
   click "$button_x" "$button_y"
   wait_for_outputs "$folder/NewFile" "$expected" 30 || true # the comparison tells
   sleep 0.5
-  if diff -r "$work/linux/NewFile" "$folder/NewFile" >"$work/diff-$cp.log" 2>&1; then
-    echo "  code page $cp: $expected output files, byte for byte the Linux build's, under their own names"
-  else
-    fail "code page $cp: the Windows output differs from the Linux output"
-    head -n 20 "$work/diff-$cp.log" >&2
-  fi
+  same_outputs "$work/linux" "$folder" "code page $cp"
   diff -r -x NewFile "$records" "$folder" >/dev/null || fail "code page $cp: record files were changed"
   click "$button_x" "$button_y" # now "Close"
   if wait_for_exit "$wine_pid"; then
@@ -177,12 +185,7 @@ else
   click "$button_x" "$button_y"
   wait_for_outputs "$folder/NewFile" "$expected" 30 || true
   sleep 0.5
-  if diff -r "$work/linux-utf8/NewFile" "$folder/NewFile" >"$work/diff-utf8.log" 2>&1; then
-    echo "  --utf8, the window: $expected output files, byte for byte the Linux build's"
-  else
-    fail "--utf8: the window's outputs differ from the Linux build's"
-    head -n 20 "$work/diff-utf8.log" >&2
-  fi
+  same_outputs "$work/linux-utf8" "$folder" "--utf8, the window"
   click "$button_x" "$button_y"
   wait_for_exit "$wine_pid" || { fail "--utf8: the window did not end on \"Close\""; kill "$wine_pid" 2>/dev/null || true; }
 fi
@@ -193,12 +196,7 @@ for cp in 932 1252; do
   cp -a "$records" "$folder"
   (cd "$folder" && wine_run "$batch_exe" --utf8 >"$work/batch-utf8-$cp.log" 2>&1) ||
     fail "--utf8: the batch runner under code page $cp ended with status $?"
-  if diff -r "$work/linux-utf8/NewFile" "$folder/NewFile" >"$work/diff-utf8-$cp.log" 2>&1; then
-    echo "  --utf8, the batch runner (code page $cp): byte for byte the Linux build's"
-  else
-    fail "--utf8: the batch runner's outputs under code page $cp differ from the Linux build's"
-    head -n 20 "$work/diff-utf8-$cp.log" >&2
-  fi
+  same_outputs "$work/linux-utf8" "$folder" "--utf8, the batch runner (code page $cp)"
 done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
   fail "--utf8: the table of characters came out as Shift-JIS"

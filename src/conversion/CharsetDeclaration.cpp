@@ -106,18 +106,17 @@ class Scanner {
       const std::size_t name_start = at_;
       while (at_ < text_.size() && IsLetter(text_[at_])) ++at_;
       const std::string_view name = text_.substr(name_start, at_ - name_start);
-      const std::size_t value = at_ = SkipBlanks(at_);
-      const bool has_value = at_ < text_.size() && text_[at_] == '[';
-      while (at_ < text_.size() && text_[at_] == '[') at_ = SkipBlanks(SkipValue(at_));
+      at_ = SkipBlanks(at_);
       // CA takes one value: the first is replaced and any other is left as it
       // stands, as is a value never closed, which runs to the end of the text.
-      if (name == "CA" && has_value) {
-        const std::size_t value_end = ValueEnd(value);
+      if (name == "CA" && at_ < text_.size() && text_[at_] == '[') {
+        const std::size_t value_end = ValueEnd(at_);
         if (value_end != std::string_view::npos) {
-          edits_.push_back({value, value_end, kUtf8Value});
+          edits_.push_back({at_, value_end, kUtf8Value});
           declared = true;
         }
       }
+      while (at_ < text_.size() && text_[at_] == '[') at_ = SkipBlanks(SkipValue(at_));
     }
     if (!declared) edits_.push_back({node, node, kDeclaration});
   }

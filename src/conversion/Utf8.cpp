@@ -1,40 +1,21 @@
 #include "conversion/Utf8.h"
 
-#include <cstdint>
-#include <cstring>
-
-namespace {
-
-// The high bit of each of eight bytes: none set means eight ASCII bytes.
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-}  // namespace
-
 bool IsValidUtf8(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = at + bytes.size();
-  while (at != end) {
-    // Runs of ASCII, which names and texts mostly are, eight bytes a step.
-    while (end - at >= 8) {
-      std::uint64_t block = 0;
-      std::memcpy(&block, at, sizeof block);
-      if ((block & kHighBits) != 0) break;
-      at += 8;
-    }
-    if (at == end) break;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t at = 0;
+  while (at < size) {
+    at += AsciiPrefixLength(bytes.substr(at));
+    if (at == size) break;
 
-    const unsigned char lead = *at;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    const Utf8Lead sequence = Utf8LeadOf(lead);
-    const std::ptrdiff_t length = sequence.length;
+    // A byte above 0x7F: the first of a sequence, or no UTF-8.
+    const Utf8Lead sequence = Utf8LeadOf(in[at]);
+    const auto length = static_cast<std::size_t>(sequence.length);
     if (length == 0) return false;
-    if (end - at < length) return false;
-    if (at[1] < sequence.low || at[1] > sequence.high) return false;
-    for (std::ptrdiff_t k = 2; k < length; ++k) {
-      if ((at[k] & 0xC0) != 0x80) return false;
+    if (size - at < length) return false;
+    if (in[at + 1] < sequence.low || in[at + 1] > sequence.high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((in[at + k] & 0xC0) != 0x80) return false;
     }
     at += length;
   }

@@ -2,7 +2,24 @@
 // tells whether some bytes (a record's text, a file name) are UTF-8 at all.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+// How many of the first bytes of `bytes` are ASCII (below 0x80): the run that
+// names and texts mostly are, taken eight bytes a step.
+inline std::size_t AsciiPrefixLength(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;  // the high bit of each byte
+  std::size_t at = 0;
+  while (bytes.size() - at >= 8) {
+    std::uint64_t block = 0;
+    std::memcpy(&block, bytes.data() + at, sizeof block);
+    if ((block & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
 
 // What a byte above 0x7F announces as the first of a UTF-8 sequence: the
 // sequence's length (0 for a byte that begins none: a continuation byte, C0,

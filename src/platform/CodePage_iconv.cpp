@@ -93,24 +93,12 @@ std::string ShowUtf8(std::string_view name) {
 // the bytes of a control character are shown as their escapes.
 std::string ShowCp932(std::string_view name) {
   std::string out;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    AppendEscapes(out, name);
-    return out;
-  }
   std::size_t at = 0;
   while (at < name.size()) {
     const bool lead = IsLeadByte(static_cast<unsigned char>(name[at])) && at + 1 < name.size();
     const std::string_view character = name.substr(at, lead ? 2 : 1);
-    char* src = const_cast<char*>(character.data());
-    std::size_t src_left = character.size();
-    char decoded[8];
-    char* dst = decoded;
-    std::size_t dst_left = sizeof decoded;
-    const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-    const std::string_view utf8(decoded, sizeof decoded - dst_left);
-    if (rc == static_cast<std::size_t>(-1) || src_left != 0 || utf8.empty()) {
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::string utf8 = Cp932CharacterAsUtf8(character);
+    if (utf8.empty()) {
       AppendEscape(out, static_cast<unsigned char>(name[at]));
       ++at;
       continue;
@@ -122,7 +110,6 @@ std::string ShowCp932(std::string_view name) {
     }
     at += character.size();
   }
-  iconv_close(cd);
   return out;
 }
 

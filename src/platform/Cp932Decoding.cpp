@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "conversion/LeadBytes.h"
+#include "conversion/Utf8.h"
 #include "platform/LargeBuffers.h"
 
 namespace {
@@ -64,21 +64,8 @@ class Cp932Table {
 };
 
 Cp932Table& Table() {
-  static const std::unique_ptr<Cp932Table> table = std::make_unique<Cp932Table>();
-  return *table;
-}
-
-// How many bytes from `at` on are ASCII, taken eight at a time.
-std::size_t AsciiRun(const unsigned char* in, std::size_t at, std::size_t size) {
-  const std::size_t start = at;
-  while (at + 8 <= size) {
-    std::uint64_t block;
-    std::memcpy(&block, in + at, 8);
-    if ((block & 0x8080808080808080u) != 0) break;
-    at += 8;
-  }
-  while (at < size && in[at] < 0x80) ++at;
-  return at - start;
+  static Cp932Table table;
+  return table;
 }
 
 // How many bytes of `bytes` are 0x80 or above: each block's top bits moved
@@ -147,7 +134,7 @@ bool Cp932ToUtf8Exact(std::string_view bytes, std::string& utf8, std::size_t& un
   while (at < size) {
     const unsigned char byte = in[at];
     if (byte < 0x80) {
-      const std::size_t ascii = AsciiRun(in, at, size);
+      const std::size_t ascii = AsciiPrefixLength(bytes.substr(at));
       out.Ascii(bytes.data() + at, ascii);
       at += ascii;
       continue;
