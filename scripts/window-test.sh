@@ -2,7 +2,8 @@
 # Tests the Linux window program under a real window manager: the program on
 # a virtual X display (Xvfb) under openbox, driven with xdotool as a user
 # would. Checks that
-#   - a folder argument that cannot be entered ends it before any window;
+#   - a folder argument that cannot be entered ends it before any window,
+#     with --utf8 too and without a display;
 #   - started from another folder with the records' folder as its argument, it
 #     counts and converts the records there;
 #   - the outer frame is the designed 466 x 300 at 192, 107 when it first shows;
@@ -49,6 +50,14 @@ err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 10 "$program" no-such-folder 2>&
 [ "$status" = 2 ] || fail "a folder that cannot be entered: exit status $status, not 2"
 [[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "no message for a wrong folder: $err"
 echo "window-test: a folder that cannot be entered ends it with status 2 and no window"
+# The same with --utf8 and no display at all: --utf8 is the program's own
+# option, not Qt's, so the folder is still looked at before Qt starts.
+status=0
+err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 \
+  "$program" --utf8 no-such-folder 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || fail "--utf8 and a folder that cannot be entered, no display: exit status $status, not 2"
+[[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "--utf8: no message for a wrong folder: $err"
+echo "window-test: with --utf8 too, and without a display"
 
 # open_window ARGS...: starts the program from $work with ARGS and waits for
 # its window; its pid in $app, its X window in $window.
