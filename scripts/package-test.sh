@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# The packages as a user gets them: builds both (scripts/package.sh), unpacks
-# the Debian package into a temporary root and runs its batch runner on a copy
-# of the samples, comparing the output with tests/samples/NewFile byte for
-# byte; validates its desktop entry, formats its man pages with every groff
-# warning on, runs lintian (no errors allowed), and lists the Windows zip,
-# which must hold the program, its readme and the licences.
+# The packages as a user gets them, built twice from the sources under test
+# (the last commit with the work tree's changes to tracked files) in two
+# temporary clones at paths of different lengths; both builds must give the
+# same bytes (diffoscope shows why they do not). The first build's packages
+# are then checked and copied into build/packages:
+# - the Debian package: unpacked into a temporary root, its batch runner run
+#   on a copy of the samples and the output compared with tests/samples/NewFile
+#   byte for byte; its programs built with Debian's hardening
+#   (hardening-check), its desktop entry validated, its man pages formatted
+#   with every groff warning on, and lintian (no errors, and none of the tags
+#   of an unhardened or unstripped build);
+# - the Windows zip: the program, its readme and the licences, the program
+#   loaded at a random address with its data not executable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -14,15 +21,37 @@ fail() {
   exit 1
 }
 
-bash scripts/package.sh >/dev/null
-version=$(sed -n 's/^#define VANTREL_VERSION "\(.*\)"$/\1/p' build/release/src/app/generated/app/Version.h)
-deb=build/packages/vantrel2sgf_${version}_$(dpkg --print-architecture).deb
-zip=build/packages/vantrel2sgf-${version}-windows-x64.zip
-[ -f "$deb" ] || fail "no $deb"
-[ -f "$zip" ] || fail "no $zip"
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+rev=$(git -c user.name=package-test -c user.email=package-test@localhost stash create)
+rev=${rev:-HEAD}
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
+first=$work/a/vantrel2sgf
+second=$work/a-longer-path/vantrel2sgf-second-build
+for clone in "$first" "$second"; do
+  git clone -q --shared --no-checkout . "$clone"
+  git -C "$clone" checkout -q --detach "$rev"
+  (cd "$clone" && bash scripts/package.sh >/dev/null) || fail "scripts/package.sh failed in $clone"
+done
+
+version=$(sed -n 's/^#define VANTREL_VERSION "\(.*\)"$/\1/p' "$first/build/package-linux/src/app/generated/app/Version.h")
+deb_name=vantrel2sgf_${version}_$(dpkg --print-architecture).deb
+zip_name=vantrel2sgf-${version}-windows-x64.zip
+for name in "$deb_name" "$zip_name"; do
+  [ -f "$first/build/packages/$name" ] || fail "no $name"
+  if ! cmp -s "$first/build/packages/$name" "$second/build/packages/$name"; then
+    diffoscope --text - "$first/build/packages/$name" "$second/build/packages/$name" | head -200 || true
+    fail "two builds of one commit give two different $name"
+  fi
+  echo "package-test: two builds at two paths give the same $name: $(cut -d' ' -f1 "$first/build/packages/$name.sha256")"
+done
+mkdir -p build/packages
+cp "$first"/build/packages/* build/packages/
+deb=build/packages/$deb_name
+zip=build/packages/$zip_name
+
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 echo "package-test: $deb ($(stat -c %s "$deb") bytes) depends on: $(dpkg-deb -f "$deb" Depends)"
@@ -31,6 +60,25 @@ for program in vantrel2sgf vantrel2sgf-batch; do
   [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/$program" --version)" = "$program $version" ] ||
     fail "$program --version does not say $version"
 done
+
+# Debian's hardening. Control-flow protection (x86 only) needs every object
+# linked in to be marked for it; where the C library's own start files are not
+# (Debian 12), no program linked with them can be, so it is checked on this
+# project's own objects instead.
+cf_option=
+case $(dpkg --print-architecture) in
+  amd64 | i386) ;;
+  *) cf_option=--nocfprotection ;;
+esac
+if [ -z "$cf_option" ] && ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+  cf_option=--nocfprotection
+  unmarked=$(find "$first/build/package-linux" -name '*.o' -exec sh -c \
+    'readelf -n "$1" | grep -q "x86 feature: IBT, SHSTK" || echo "$1"' sh {} \;)
+  [ -z "$unmarked" ] || fail "objects built without control-flow protection: $unmarked"
+  echo "package-test: the C library's Scrt1.o is not marked for control-flow protection;" \
+    "every object of the programs is"
+fi
+hardening-check $cf_option "$root"/usr/bin/* || fail "hardening-check finds an unhardened program"
 
 mkdir "$work/records"
 cp samples/*.sgf "$work/records/"
@@ -61,11 +109,14 @@ for doc in README.md LICENSE copyright changelog.gz; do
   [ -f "$root/usr/share/doc/vantrel2sgf/$doc" ] || fail "no share/doc/vantrel2sgf/$doc"
 done
 
-echo "package-test: lintian $deb"
+echo "package-test: lintian --display-info $deb"
 status=0
-findings=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+findings=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
 grep -v '^running with root privileges' <<<"$findings" || true
 [ "$status" = 0 ] || fail "lintian finds errors"
+for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
+  ! grep -q "$tag" <<<"$findings" || fail "lintian: $tag"
+done
 
 echo "package-test: $zip ($(stat -c %s "$zip") bytes):"
 unzip -l "$zip"
@@ -73,3 +124,9 @@ listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
 [ "$listed" = "LICENSE.txt MINGW-W64-NOTICES.txt README.txt vantrel2sgf.exe " ] ||
   fail "the zip holds $listed"
 unzip -p "$zip" '*/README.txt' | grep -q $'\r$' || fail "the zip's readme lacks CR LF line ends"
+unzip -q -d "$work/zip" "$zip" '*/vantrel2sgf.exe'
+header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/vantrel2sgf.exe)
+for flag in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
+  grep -qw "$flag" <<<"$header" || fail "the zip's vantrel2sgf.exe lacks $flag"
+done
+echo "package-test: the zip's vantrel2sgf.exe has DYNAMIC_BASE, NX_COMPAT and HIGH_ENTROPY_VA"

@@ -23,6 +23,7 @@ case $task in
   package | test)
     packages+=(
       dpkg-dev file                # the Debian package: dependencies from the binaries
+      strip-nondeterminism         # the zip's entries sorted
       g++-mingw-w64-x86-64 googletest   # the Windows program (GoogleTest's sources for its tests)
     )
     ;;&
@@ -35,6 +36,7 @@ case $task in
       time                             # peak memory in bench/batch_timing.sh
       nodejs sgf2dg                    # tests/readback: the output read back with @sabaki/sgf and sgf2dg
       lintian desktop-file-utils man-db unzip   # the packages' checks
+      devscripts diffoscope-minimal   # hardening-check; why two builds differ
     )
     # Debian's nodejs comes without npm; NodeSource's nodejs has it built in
     # and conflicts with Debian's npm package.
