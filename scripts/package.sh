@@ -27,6 +27,10 @@ export SOURCE_DATE_EPOCH
 umask 022
 export TZ=UTC
 
+# Each build starts afresh, as Debian's do: a file left from an earlier build
+# could hold an earlier time stamp.
+rm -rf build/package-linux build/package-windows
+
 # Debian's build flags, as dpkg-buildflags gives them to its own packages
 # (they map the current folder, the sources, to "."), with all hardening on.
 # This dpkg does not yet add control-flow and stack-clash protection, which
