@@ -10,8 +10,9 @@
 #   (hardening-check), its desktop entry validated, its man pages formatted
 #   with every groff warning on, and lintian (no errors, and none of the tags
 #   of an unhardened or unstripped build);
-# - the Windows zip: the program, its readme and the licences, the program
-#   loaded at a random address with its data not executable.
+# - the Windows zip: the program, its readme and the licences. (The build
+#   itself, scripts/windows-build.sh, requires the program to be loaded at a
+#   random address with its data not executable.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -124,9 +125,3 @@ listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
 [ "$listed" = "LICENSE.txt MINGW-W64-NOTICES.txt README.txt vantrel2sgf.exe " ] ||
   fail "the zip holds $listed"
 unzip -p "$zip" '*/README.txt' | grep -q $'\r$' || fail "the zip's readme lacks CR LF line ends"
-unzip -q -d "$work/zip" "$zip" '*/vantrel2sgf.exe'
-header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/vantrel2sgf.exe)
-for flag in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
-  grep -qw "$flag" <<<"$header" || fail "the zip's vantrel2sgf.exe lacks $flag"
-done
-echo "package-test: the zip's vantrel2sgf.exe has DYNAMIC_BASE, NX_COMPAT and HIGH_ENTROPY_VA"
