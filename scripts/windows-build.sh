@@ -21,7 +21,7 @@ for exe in "$dir"/src/app/vantrel2sgf.exe "$dir"/src/app/vantrel2sgf-batch.exe; 
   header=$(x86_64-w64-mingw32-objdump -p "$exe")
   # Self-contained: it may ask only for DLLs that every Windows has.
   unexpected=$(awk '/DLL Name:/ {print $3}' <<<"$header" |
-    grep -viE '^(kernel32|user32|gdi32|shell32|shlwapi|msvcrt)\.dll$' || true)
+    grep -viE '^(kernel32|user32|gdi32|comctl32|shell32|shlwapi|msvcrt)\.dll$' || true)
   if [ -n "$unexpected" ]; then
     echo "windows-build: $exe needs DLLs that Windows does not have: $unexpected" >&2
     exit 1

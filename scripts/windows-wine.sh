@@ -9,8 +9,9 @@
 #                               (US English locale) or 65001 (the US English
 #                               locale and a manifest asking for UTF-8)
 #   wine_exe EXE                the path to start EXE by under that code page:
-#                               EXE itself, or for 65001 a copy beside its
-#                               manifest (made once a session)
+#                               EXE itself, or for 65001 a copy with the code
+#                               page in its manifest (made once a session, by
+#                               the test build's manifest_tool.exe)
 #   wine_start FOLDER EXE [ARGS...]
 #                               starts EXE in FOLDER in the background, with
 #                               ARGS on its command line; its pid in $wine_pid
@@ -27,6 +28,7 @@
 
 # shellcheck source=scripts/waits.sh
 source "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
+wine_manifest_tool=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")/build/windows/tests/win32/manifest_tool.exe
 
 wine_session_start() {
   wine_folder=$1
@@ -113,22 +115,18 @@ wine_exe() {
     return
   fi
   # Windows' "Use Unicode UTF-8 for worldwide language support" for one
-  # program: a manifest beside it asks for the active code page UTF-8.
+  # program: a copy whose manifest asks for the active code page UTF-8. The
+  # setting goes into the copy's own manifest resource, which stands before
+  # a manifest file beside it.
   local copy
   copy=$wine_folder/cp65001/$(basename "$exe")
   if [ ! -f "$copy" ]; then
     mkdir -p "$wine_folder/cp65001"
     cp "$exe" "$copy"
-    cat >"$copy.manifest" <<'EOF'
-<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
-  <application xmlns="urn:schemas-microsoft-com:asm.v3">
-    <windowsSettings>
-      <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
-    </windowsSettings>
-  </application>
-</assembly>
-EOF
+    LC_ALL=$wine_locale wine "$wine_manifest_tool" utf8 "$copy" </dev/null >>"$wine_log" 2>&1 || {
+      echo "wine: could not give $copy the UTF-8 code page" >&2
+      return 1
+    }
   fi
   echo "$copy"
 }

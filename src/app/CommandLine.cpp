@@ -1,13 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "app/Version.h"
 #include "platform/CodePage.h"
+#include "platform/CurrentFolder.h"
 
 namespace {
 
@@ -58,10 +55,10 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
       read.folder = argument;
     }
   }
-  if (read.folder != nullptr && ::chdir(read.folder) != 0) {
-    return UsageError(
-        program, streams,
-        "cannot enter folder '" + FileNameForDisplay(read.folder) + "': " + std::strerror(errno));
+  if (read.folder == nullptr) return std::nullopt;
+  if (auto reason = EnterFolder(read.folder)) {
+    return UsageError(program, streams,
+                      "cannot enter folder '" + FileNameForDisplay(read.folder) + "': " + *reason);
   }
   return std::nullopt;
 }

@@ -6,11 +6,15 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
 #include "platform/CodePage.h"
+#ifdef _WIN32
+#include "platform/WideStrings.h"
+#endif
 
 namespace {
 
@@ -127,6 +131,15 @@ int main(int argc, char** argv) {
   // status still says how the batch went.
 #ifdef SIGPIPE  // POSIX only
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef _WIN32
+  // A folder is taken by its UTF-16 name, whatever the ANSI code page.
+  std::vector<std::string> wide = WideCommandLineArguments();
+  std::vector<char*> pointers{argc > 0 ? argv[0] : nullptr};
+  for (std::string& argument : wide) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  argc = static_cast<int>(pointers.size() - 1);
+  argv = pointers.data();
 #endif
   ProgramArguments arguments;
   if (auto status = ReadCommandLine(kProgram, ArgumentsOf(argc, argv), arguments)) return *status;

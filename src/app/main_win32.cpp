@@ -1,19 +1,22 @@
-// The Windows program: started in a folder of record files, it shows the main
-// window with native controls and converts them on a click. Of its command
-// line it takes --utf8 (a shortcut's target can carry it); it reads no
-// settings.
+// The Windows program: started in a folder of record files, or given one on
+// its command line (a folder dropped on the program or on a shortcut to it,
+// or sent to it), it shows the main window with native controls there and
+// converts them on a click. A shortcut's target can also carry --utf8. An
+// argument that is no folder it can enter is told in the error box, and the
+// program ends with status 2 without a window. It reads no settings.
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/FolderArgument.h"
 #include "app/RunMainWindow.h"
+#include "platform/Application.h"
 #include "platform/CodePage.h"
+#include "platform/WideStrings.h"
 #include "platform/win32/Win32Backend.h"
 
 // Last: its macros must not reach the program's own headers.
 #include <windows.h>
-
-// After windows.h, which it needs.
-#include <shellapi.h>  // CommandLineToArgvW
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*command_line*/,
                    int /*show*/) {
@@ -23,12 +26,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*command_l
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
   const std::string name = Cp932FromWide(path.substr(path.find_last_of(L'\\') + 1));
-  bool utf8 = false;
-  int count = 0;
-  if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 1; i < count; ++i) utf8 |= std::wstring_view(arguments[i]) == L"--utf8";
-    LocalFree(arguments);
-  }
   Win32Backend backend(instance);
-  return RunMainWindow(backend, name.c_str(), utf8);
+
+  const std::vector<std::string> arguments = WideCommandLineArguments();
+  FolderArguments read;
+  if (auto problem = ReadFolderArguments(arguments, read)) {
+    Application->Initialize(name);
+    backend.ShowErrorBox(FolderErrorBox(Application->Title(), *problem));
+    return kExitUsage;
+  }
+  return RunMainWindow(backend, name.c_str(), read.utf8);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A name or text held as WTF-8 (or UTF-8) as UTF-16, and back.
 std::wstring WideFromWtf8(std::string_view bytes);
@@ -15,3 +16,8 @@ std::string Wtf8FromWide(std::wstring_view wide);
 // path fails for its length (the temporary file of a save makes a path longer
 // than the output's own). A path already in that form is left as it is.
 std::wstring SystemPath(std::string_view path);
+
+// The program's arguments after its name, read again from the UTF-16 command
+// line (GetCommandLineW), each as WTF-8: those main gets are in the ANSI code
+// page, which cannot spell every folder's name.
+std::vector<std::string> WideCommandLineArguments();

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+// After windows.h, which it needs.
+#include <shellapi.h>  // CommandLineToArgvW
+
 #include "platform/WideStrings.h"
 #include "platform/Wtf8.h"
 
@@ -30,4 +33,14 @@ std::wstring SystemPath(std::string_view path) {
     return std::wstring(kExtended) + L"UNC\\" + full.substr(2);
   }
   return std::wstring(kExtended) + full;
+}
+
+std::vector<std::string> WideCommandLineArguments() {
+  std::vector<std::string> arguments;
+  int count = 0;
+  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) arguments.push_back(Wtf8FromWide(wide[i]));
+    LocalFree(wide);
+  }
+  return arguments;
 }

@@ -7,6 +7,7 @@
 // carried out after it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -245,6 +246,159 @@ TEST_F(WindowTextsTest, TitleLabelsButtonAndFont) {
   // The memo shows in the form's font, asked for by its Unicode name.
   EXPECT_EQ(FaceNameOf(WindowOf(*form.Memo1)),
             L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af");  // ＭＳ Ｐゴシック
+}
+
+// Left, top, width, height.
+using Place = std::array<LONG, 4>;
+
+// The window's figures at a DPI: the designed ones (at 96) scaled, each
+// rounded as MulDiv rounds.
+struct Scaling {
+  int dpi;
+  SIZE outer;       // the form's outer frame
+  Place button;     // in the client area
+  int button_font;  // the font's height as LOGFONT gives it
+  int label_font;   // both labels'
+  POINT label1;     // the labels' top left corners
+  POINT label2;
+  Place memo;
+};
+
+// As designed, and at 150 % and 200 %. Another DPI is worked out.
+constexpr Scaling kScalings[] = {
+    {96, {466, 300}, {100, 200, 250, 40}, -29, -32, {80, 40}, {60, 120}, {16, 192, 50, 49}},
+    {144, {699, 450}, {150, 300, 375, 60}, -44, -48, {120, 60}, {90, 180}, {24, 288, 75, 74}},
+    {192, {932, 600}, {200, 400, 500, 80}, -58, -64, {160, 80}, {120, 240}, {32, 384, 100, 98}},
+};
+
+Scaling ScalingAt(int dpi) {
+  for (const Scaling& scaling : kScalings) {
+    if (scaling.dpi == dpi) return scaling;
+  }
+  const auto at = [dpi](int designed) { return MulDiv(designed, dpi, 96); };
+  return Scaling{dpi,
+                 {at(466), at(300)},
+                 {at(100), at(200), at(250), at(40)},
+                 at(-29),
+                 at(-32),
+                 {at(80), at(40)},
+                 {at(60), at(120)},
+                 {at(16), at(192), at(50), at(49)}};
+}
+
+int DpiOfWindow(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  const auto get_dpi_for_window =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window != nullptr) return static_cast<int>(get_dpi_for_window(window));
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// A control's place in its form's client area: left, top, width, height.
+Place PlaceOf(HWND control) {
+  RECT bounds;
+  GetWindowRect(control, &bounds);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&bounds), 2);
+  return Place{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW description{};
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  if (font != nullptr) GetObjectW(font, sizeof description, &description);
+  return description;
+}
+
+// The height of a line in a window's font, which a label sized to its text has.
+int LineHeightOf(HWND window) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return metrics.tmHeight;
+}
+
+// Every figure of the window at `scaling`, and its texts unchanged.
+void ExpectScaled(TForm1& form, const Scaling& scaling) {
+  SCOPED_TRACE("at " + std::to_string(scaling.dpi) + " DPI");
+  const HWND window = WindowOf(form);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, scaling.outer.cx);
+  EXPECT_EQ(outer.bottom - outer.top, scaling.outer.cy);
+  // The client area is what the frame leaves of the outer size.
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, scaling.outer.cx - (frame.right - frame.left));
+  EXPECT_EQ(client.bottom, scaling.outer.cy - (frame.bottom - frame.top));
+
+  EXPECT_EQ(PlaceOf(WindowOf(*form.Button1)), scaling.button);
+  EXPECT_EQ(FontOf(WindowOf(*form.Button1)).lfHeight, scaling.button_font);
+  EXPECT_EQ(PlaceOf(WindowOf(*form.Memo1)), scaling.memo);
+  const struct {
+    const TLabel* label;
+    POINT corner;
+  } labels[] = {{form.Label1, scaling.label1}, {form.Label2, scaling.label2}};
+  for (const auto& [label, corner] : labels) {
+    const HWND handle = WindowOf(*label);
+    const Place place = PlaceOf(handle);
+    EXPECT_EQ(place[0], corner.x);
+    EXPECT_EQ(place[1], corner.y);
+    EXPECT_EQ(FontOf(handle).lfHeight, scaling.label_font);
+    // Sized to its text in the scaled font.
+    EXPECT_EQ(place[3], LineHeightOf(handle));
+    EXPECT_GE(place[3], -scaling.label_font);
+  }
+  EXPECT_EQ(FaceNameOf(WindowOf(*form.Button1)), L"Times New Roman");
+  EXPECT_EQ(TextOf(WindowOf(*form.Label1)), L"SGF File Count : 1");
+  EXPECT_EQ(TextOf(WindowOf(*form.Button1)), L"Make  New  File");
+}
+
+// The window at the DPI of the screen it shows on (the run arranges it with
+// LogPixels and names it in VANTREL_EXPECTED_DPI): every position, size and
+// font height scaled from the design.
+TEST_F(WindowTextsTest, ScaledToTheDpi) {
+  WriteFile("a.sgf", "(;GM[1])");
+  TForm1& form = Start("vantrel2sgf.exe");
+  const int dpi = DpiOfWindow(WindowOf(form));
+  if (const char* expected = std::getenv("VANTREL_EXPECTED_DPI")) {
+    ASSERT_EQ(std::to_string(dpi), expected);
+  }
+  ExpectScaled(form, ScalingAt(dpi));
+}
+
+// Moved to a monitor of another DPI: the controls are scaled to it and the
+// window takes the rectangle the system suggests; moved back, every figure
+// is as before.
+TEST_F(WindowTextsTest, ScaledAgainOnAnotherMonitor) {
+  WriteFile("a.sgf", "(;GM[1])");
+  TForm1& form = Start("vantrel2sgf.exe");
+  const HWND window = WindowOf(form);
+  const int dpi = DpiOfWindow(window);
+  const int other = dpi == 192 ? 144 : 192;
+  const Scaling scaling = ScalingAt(other);
+  RECT suggested{40, 30, 40 + scaling.outer.cx, 30 + scaling.outer.cy};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_TRUE(EqualRect(&outer, &suggested));
+  ExpectScaled(form, scaling);
+
+  const Scaling back = ScalingAt(dpi);
+  suggested = RECT{40, 30, 40 + back.outer.cx, 30 + back.outer.cy};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  ExpectScaled(form, back);
 }
 
 // A record that cannot be opened (another program holds it): the box names

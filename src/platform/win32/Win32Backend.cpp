@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+// After windows.h, which it needs.
+#include <commctrl.h>  // InitCommonControlsEx
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -15,12 +18,15 @@
 
 namespace {
 
-// A control's font and the GDI font made from it.
+// A control's font and the GDI font made from it at a DPI.
 struct ControlFont {
   TControl* control;
   TFont font;
+  int dpi;
   HFONT handle;
 };
+
+constexpr int kDesignedDpi = 96;
 
 }  // namespace
 
@@ -40,7 +46,10 @@ struct Win32Backend::Window {
   HBRUSH background = nullptr;
   COLORREF background_color = 0;
   TColor form_color = 0;
-  RECT bounds{0, 0, 0, 0};  // the form's bounds as last given to the window
+  RECT bounds{0, 0, 0, 0};  // the form's designed bounds as last given to the window
+  // The DPI of the monitor the window is on. Every position, size and font
+  // height, designed at 96, is scaled to it.
+  int dpi = kDesignedDpi;
   std::vector<ControlFont> fonts;
   std::exception_ptr error;  // one that no handler took, thrown again from Run
   // The control that had the focus when the window was last deactivated; it
@@ -61,6 +70,28 @@ const TFont& ShownFont(const TControl& control) {
   const bool parent = control.ParentFont() && control.Owner() != &control;
   return parent ? control.Owner()->Font() : control.Font();
 }
+
+// A designed position, size or font height at `dpi`, rounded as the
+// system's scaled forms round it (MulDiv: to the nearest, halves away from 0).
+int Scaled(int designed, int dpi) { return MulDiv(designed, dpi, kDesignedDpi); }
+
+// The DPI a window is shown at: its monitor's (GetDpiForWindow, Windows 10
+// 1607 and later), else the system's.
+int DpiOf(HWND handle) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window != nullptr) {
+    if (const UINT dpi = get_dpi_for_window(handle); dpi > 0) return static_cast<int>(dpi);
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignedDpi;
+}
+
+void ApplyControl(Window& window, TControl& control);
 
 HCURSOR CursorFor(TCursor cursor) {
   return LoadCursorW(nullptr, cursor == crHourGlass ? IDC_WAIT : IDC_ARROW);
@@ -183,6 +214,21 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lpara
       // bar, say): it passes it on to its control.
       RestoreFocus(*window);
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI, or that monitor's scale was
+      // changed: the controls are scaled again, and the window takes the
+      // rectangle the system suggests for the new DPI.
+      window->dpi = HIWORD(wparam);
+      for (TControl* control : window->form->Controls()) {
+        if (control->Peer() != nullptr) ApplyControl(*window, *control);
+      }
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(handle, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(handle, nullptr, TRUE);
+      return 0;
+    }
     case WM_DESTROY:
       if (window->main) PostQuitMessage(0);
       break;
@@ -215,13 +261,17 @@ HFONT FontFor(Window& window, TControl& control) {
   const TFont& font = ShownFont(control);
   auto found = std::find_if(window.fonts.begin(), window.fonts.end(),
                             [&control](const ControlFont& f) { return f.control == &control; });
-  if (found != window.fonts.end() && found->font == font) return found->handle;
-  const HFONT handle = CreateGdiFont(font);
+  if (found != window.fonts.end() && found->font == font && found->dpi == window.dpi) {
+    return found->handle;
+  }
+  TFont scaled = font;
+  scaled.Height = Scaled(font.Height, window.dpi);
+  const HFONT handle = CreateGdiFont(scaled);
   if (found != window.fonts.end()) {
     DeleteObject(found->handle);
-    *found = ControlFont{&control, font, handle};
+    *found = ControlFont{&control, font, window.dpi, handle};
   } else {
-    window.fonts.push_back(ControlFont{&control, font, handle});
+    window.fonts.push_back(ControlFont{&control, font, window.dpi, handle});
   }
   return handle;
 }
@@ -246,12 +296,15 @@ void ApplyForm(Window& window, TForm& form) {
     InvalidateRect(handle, nullptr, TRUE);
   }
   SetText(handle, form.Caption());
-  // The designed bounds are the outer frame's. They are given again only when
-  // they change, so that a window the user has moved stays where it is.
+  // The designed bounds are the outer frame's, scaled to the window's DPI.
+  // They are given again only when they change, so that a window the user has
+  // moved stays where it is.
   const RECT bounds{form.Left(), form.Top(), form.Width(), form.Height()};
   if (!EqualRect(&bounds, &window.bounds)) {
     window.bounds = bounds;
-    SetWindowPos(handle, nullptr, form.Left(), form.Top(), form.Width(), form.Height(),
+    const int dpi = window.dpi;
+    SetWindowPos(handle, nullptr, Scaled(form.Left(), dpi), Scaled(form.Top(), dpi),
+                 Scaled(form.Width(), dpi), Scaled(form.Height(), dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -265,15 +318,16 @@ void ApplyControl(Window& window, TControl& control) {
   // The memo's caption is not its text: the text stays in the stand-in.
   if (control.ControlKind() != TControl::Kind::Memo) SetText(handle, control.Caption());
 
-  int width = control.Width();
-  int height = control.Height();
+  const int dpi = window.dpi;
+  int width = Scaled(control.Width(), dpi);
+  int height = Scaled(control.Height(), dpi);
   if (control.ControlKind() == TControl::Kind::Label) {  // sized to its text
     const SIZE size = TextSize(handle, font, control.Caption());
     width = size.cx;
     height = size.cy;
   }
-  SetWindowPos(handle, nullptr, control.Left(), control.Top(), width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(handle, nullptr, Scaled(control.Left(), dpi), Scaled(control.Top(), dpi), width,
+               height, SWP_NOZORDER | SWP_NOACTIVATE);
   EnableWindow(handle, control.Enabled() ? TRUE : FALSE);
   ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE);
 }
@@ -326,7 +380,12 @@ bool PressedByEnter(const MSG& message, const std::vector<std::unique_ptr<Window
 
 }  // namespace
 
-Win32Backend::Win32Backend(void* instance) : instance_(instance) {}
+Win32Backend::Win32Backend(void* instance) : instance_(instance) {
+  // The controls of Common Controls 6, which the program's manifest asks
+  // for, drawn in the system's theme.
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
 
 Win32Backend::~Win32Backend() = default;
 
@@ -356,7 +415,9 @@ void Win32Backend::FormCreated(TForm& form) {
   window->form_color = form.Color();
   window->background_color = ToColorRef(form.Color());
   window->background = CreateSolidBrush(window->background_color);
-  window->bounds = RECT{form.Left(), form.Top(), form.Width(), form.Height()};
+  // Created at the designed bounds; once it is known which monitor the
+  // window is on, they are scaled to that monitor's DPI (ApplyForm below).
+  window->bounds = RECT{0, 0, 0, 0};
 
   const HWND handle =
       CreateWindowExW(0, class_name.c_str(), WideFromCp932(form.Caption()).c_str(),
@@ -366,6 +427,7 @@ void Win32Backend::FormCreated(TForm& form) {
     throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
   }
   window->handle = handle;
+  window->dpi = DpiOf(handle);
   form.SetPeer(handle);
 
   int id = 1;

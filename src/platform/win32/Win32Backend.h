@@ -1,7 +1,9 @@
 // Shows the stand-in's forms as native Win32 windows: a top-level window for a
 // form, STATIC labels, a BUTTON and a multi-line EDIT for its controls, with
 // the fonts, colours and cursors the objects ask for. Every property change
-// of an object is carried over to its window at once. Texts, held as code
+// of an object is carried over to its window at once. Positions, sizes and
+// font heights, designed at 96 DPI, are scaled to the DPI of the window's
+// monitor, and scaled again when the window moves to a monitor of another. Texts, held as code
 // page 932 bytes, go to the wide functions, whatever the system's code page.
 //
 // The keyboard works as in the framework's windows: Enter presses the focused
