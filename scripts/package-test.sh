@@ -10,7 +10,9 @@
 #   (hardening-check), its desktop entry validated, its man pages formatted
 #   with every groff warning on, and lintian (no errors, and none of the tags
 #   of an unhardened or unstripped build);
-# - the Windows zip: the program, its readme and the licences. (The build
+# - the Windows zip: the window program, the console batch runner, their
+#   readme and the licences. (The Wine test converts the samples with the
+#   zip's batch runner. The build
 #   itself, scripts/windows-build.sh, requires the program to be loaded at a
 #   random address with its data not executable.)
 set -euo pipefail
@@ -122,6 +124,6 @@ done
 echo "package-test: $zip ($(stat -c %s "$zip") bytes):"
 unzip -l "$zip"
 listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
-[ "$listed" = "LICENSE.txt MINGW-W64-NOTICES.txt README.txt vantrel2sgf.exe " ] ||
+[ "$listed" = "LICENSE.txt MINGW-W64-NOTICES.txt README.txt vantrel2sgf-batch.exe vantrel2sgf.exe " ] ||
   fail "the zip holds $listed"
 unzip -p "$zip" '*/README.txt' | grep -q $'\r$' || fail "the zip's readme lacks CR LF line ends"

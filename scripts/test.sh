@@ -2,9 +2,9 @@
 # Every test: installs what is missing, then builds and runs the suite twice,
 # once with warnings as errors (then drives that build's window program under
 # a window manager) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then cross-builds the Windows program and tests
-# it under Wine, then builds and checks the packages, then runs the fuzzer for
-# a minute.
+# UndefinedBehaviorSanitizer, then builds and checks the packages, then
+# cross-builds the Windows program and tests it under Wine (with the zip's
+# batch runner), then runs the fuzzer for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -31,11 +31,11 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
-echo "== the Windows build, cross-built and run under Wine"
-bash scripts/windows-test.sh
-
 echo "== the Debian package and the Windows zip"
 bash scripts/package-test.sh
+
+echo "== the Windows build, cross-built and run under Wine (and the zip's batch runner)"
+bash scripts/windows-test.sh
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"

@@ -4,7 +4,11 @@
 # an X server of its own: start it in a folder of records, click its button,
 # compare every output file byte for byte with the Linux build's, click
 # "Close" and see the program end; the same with --utf8, through the window
-# and the console batch runner; and an error that shows the error box.
+# and the console batch runner; a folder given on the command line (as
+# Explorer passes one dropped on the program), and arguments that are no
+# folder, which end it after the error box; the manifest the programs carry;
+# the window at 144 and 192 DPI; the zip's console batch runner on the
+# samples; and an error that shows the error box.
 # One Wine prefix serves the whole run. The program and the tests that touch
 # names and texts run under three ANSI code pages: 932 (Japanese), 1252
 # (Western European) and 65001 (UTF-8), with one table of record names.
@@ -42,7 +46,8 @@ run_unit() {
   name=$(basename "$test_exe" .exe)
   log=$work/unit/$name-$wine_cp.log
   programs=$((programs + 1))
-  if (cd "$work/unit" && VANTREL_EXPECTED_CODE_PAGE=$wine_cp wine_run "$test_exe" >"$log" 2>&1); then
+  if (cd "$work/unit" && VANTREL_EXPECTED_CODE_PAGE=$wine_cp VANTREL_EXPECTED_DPI=${wine_dpi:-96} \
+    wine_run "$test_exe" "${@:2}" >"$log" 2>&1); then
     passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
     cases=$((cases + ${passed:-0}))
     echo "  $name (code page $wine_cp): ${passed:-?} passed"
@@ -56,12 +61,41 @@ while IFS= read -r test_exe; do
 done < <(find "$root/build/windows/tests" -name '*_test.exe' | sort)
 for cp in 1252 65001; do
   wine_code_page "$cp"
-  for name in file_search_win32_test file_stream_win32_test startup_test window_texts_test; do
+  for name in file_search_win32_test file_stream_win32_test startup_test window_texts_test \
+    folder_argument_test; do
     run_unit "$(find "$root/build/windows/tests" -name "$name.exe")"
   done
 done
 wine_code_page 932
+# The window at 150 % and 200 %: every position, size and font height scaled.
+texts_test=$(find "$root/build/windows/tests" -name window_texts_test.exe)
+for dpi in 144 192; do
+  wine_dpi "$dpi"
+  name=window_texts_test-$dpi
+  run_unit "$texts_test" --gtest_filter='WindowTextsTest.Scaled*'
+  mv "$work/unit/window_texts_test-$wine_cp.log" "$work/unit/$name.log"
+  grep -q '^\[  PASSED  \] 2 tests' "$work/unit/$name.log" || fail "$name: the scaled window's tests did not run"
+  echo "    (at $dpi DPI)"
+done
+wine_dpi 96
 echo "  unit tests under Wine: $programs runs, $cases cases passed"
+
+# --- The manifest each program carries, read back as Windows finds it.
+for program in vantrel2sgf vantrel2sgf-batch; do
+  manifest=$work/$program.manifest
+  if ! wine_run "$wine_manifest_tool" print "$root/build/windows/src/app/$program.exe" >"$manifest" ||
+    ! xmllint --noout "$manifest"; then
+    fail "$program.exe: no manifest that can be read"
+    continue
+  fi
+  for wanted in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+    '>PerMonitorV2, PerMonitor</dpiAwareness>' '>true/pm</dpiAware>' '>true</longPathAware>' \
+    '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+    '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+    grep -qF -- "$wanted" "$manifest" || fail "$program.exe: the manifest lacks $wanted"
+  done
+done
+echo "  the manifest: Common Controls 6, per-monitor DPI awareness, Windows 7 to 11, long paths"
 
 # --- The version: the project's, in the program's version resource (as
 # Explorer's properties read it) and from the batch runner's --version.
@@ -200,6 +234,75 @@ for cp in 932 1252; do
 done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
   fail "--utf8: the table of characters came out as Shift-JIS"
+
+# --- A folder on the command line, as Explorer passes one dropped on the
+# program: started from another folder, it works in the one it was given.
+# Named in Japanese under code page 1252, which cannot spell it: the name goes
+# in UTF-16 all the way.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_code_page 1252
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere"
+folder=$work/棋譜-dropped
+cp -a "$records" "$folder"
+wine_start "$elsewhere" "$exe" "$(windows_path "$folder")"
+if ! wine_main_window; then
+  fail "a folder argument: the window did not show"
+else
+  click "$button_x" "$button_y"
+  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
+  sleep 0.5
+  same_outputs "$work/linux" "$folder" "a folder argument, from another folder"
+  [ -z "$(ls -A "$elsewhere")" ] || fail "a folder argument: it wrote into the folder it was started from"
+  click "$button_x" "$button_y"
+  wait_for_exit "$wine_pid" || { fail "a folder argument: the window did not end on \"Close\""; kill "$wine_pid" 2>/dev/null || true; }
+fi
+# A record file dropped by mistake, and a folder that is not there: the error
+# box, no window, and status 2 once it is closed.
+for argument in "$(windows_path "$records/short.sgf")" 'Z:\no\such\folder'; do
+  wine_start "$elsewhere" "$exe" "$argument"
+  if ! timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
+    fail "the argument $argument: no error box"
+    kill "$wine_pid" 2>/dev/null || true
+    continue
+  fi
+  sleep 0.5
+  xdotool search --onlyvisible --name '「Vantrel」' >/dev/null && fail "the argument $argument: a window showed"
+  xdotool key Return
+  status=0
+  timeout 30 tail --pid="$wine_pid" -f /dev/null || true
+  wait "$wine_pid" || status=$?
+  if [ "$status" = 2 ]; then
+    echo "  the argument $argument: the error box, then status 2"
+  else
+    fail "the argument $argument: exit status $status, not 2"
+  fi
+done
+
+# --- The zip's console batch runner, as a script runs it: the samples, byte
+# for byte as the Linux build converts them. The zip is the package test's
+# (which the test command runs first), or one built now.
+newest_zip() { find "$root/build/packages" -name 'vantrel2sgf-*-windows-x64.zip' 2>/dev/null | sort -V | tail -n 1; }
+zip=$(newest_zip)
+if [ -z "$zip" ]; then
+  bash scripts/package.sh >/dev/null
+  zip=$(newest_zip)
+fi
+mkdir -p "$work/zip" "$work/zip-samples"
+unzip -q "$zip" -d "$work/zip"
+cp samples/*.sgf "$work/zip-samples/"
+zip_batch=$(find "$work/zip" -name vantrel2sgf-batch.exe)
+if [ -z "$zip_batch" ]; then
+  fail "the zip holds no vantrel2sgf-batch.exe"
+elif ! (cd "$work/zip-samples" && wine_run "$zip_batch" >"$work/zip-batch.log" 2>&1); then
+  fail "the zip's vantrel2sgf-batch.exe ended with an error"
+  cat "$work/zip-batch.log" >&2
+elif diff -r -x .gitattributes tests/samples/NewFile "$work/zip-samples/NewFile" >"$work/zip-batch.diff"; then
+  echo "  the zip's vantrel2sgf-batch.exe: the samples byte for byte as on Linux ($(basename "$zip"))"
+else
+  fail "the zip's vantrel2sgf-batch.exe: the samples' outputs differ from tests/samples/NewFile"
+  head -n 20 "$work/zip-batch.diff" >&2
+fi
 
 # --- An error: a plain file named NewFile, so no output can be created ------
 # Under code page 1252, where the Japanese texts once came out as mojibake.

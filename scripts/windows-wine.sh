@@ -8,6 +8,8 @@
 #                               now on: 932 (Japanese locale, the default), 1252
 #                               (US English locale) or 65001 (the US English
 #                               locale and a manifest asking for UTF-8)
+#   wine_dpi DPI                the screen's DPI for the programs started from
+#                               now on (LogPixels; 96 when none is set)
 #   wine_exe EXE                the path to start EXE by under that code page:
 #                               EXE itself, or for 65001 a copy with the code
 #                               page in its manifest (made once a session, by
@@ -108,6 +110,17 @@ wine_code_page() {
   esac
 }
 
+wine_dpi() {
+  wine_dpi=$1
+  local reg=$wine_folder/dpi.reg
+  {
+    printf '\xff\xfe'
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
+      "$wine_dpi" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE
+  } >"$reg"
+  LC_ALL=ja_JP.UTF-8 wine regedit "$reg" </dev/null >>"$wine_log" 2>&1
+}
+
 wine_exe() {
   local exe=$1
   if [ "$wine_cp" != 65001 ]; then
@@ -147,22 +160,23 @@ wine_start() {
 }
 
 # Waits up to a minute for the main window to show, then sets wine_window to
-# its X window, X, Y, WIDTH and
-# HEIGHT to its geometry (Wine draws the frame inside the window: the client
-# area begins 4 pixels in and 23 down), button_x and button_y to the middle of
-# Button1 (left 100, top 200, 250 x 40 in the client area), and close_x and
-# close_y to the frame's close box. Fails when no window shows.
+# its X window, X, Y, WIDTH and HEIGHT to its geometry (Wine draws the frame
+# inside the window: at 96 DPI the client area begins 4 pixels in and 23
+# down), button_x and button_y to the middle of Button1 (left 100, top 200,
+# 250 x 40 in the client area at 96 DPI, scaled to wine_dpi with the frame),
+# and close_x and close_y to the frame's close box. Fails when no window
+# shows.
 wine_main_window() {
-  local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Vantrel' | head -n1) || return 1
+  local window dpi=${wine_dpi:-96}
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '「Vantrel」' | head -n1) || return 1
   [ -n "$window" ] || return 1
   wine_window=$window
   sleep 0.5 # first paint
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  button_x=$((X + 4 + 100 + 125))
-  button_y=$((Y + 23 + 200 + 20))
-  close_x=$((X + WIDTH - 11))
-  close_y=$((Y + 12))
+  button_x=$((X + (4 + 100 + 125) * dpi / 96))
+  button_y=$((Y + (23 + 200 + 20) * dpi / 96))
+  close_x=$((X + WIDTH - 11 * dpi / 96))
+  close_y=$((Y + 12 * dpi / 96))
 }
 
 wine_session_stop() {
