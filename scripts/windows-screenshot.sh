@@ -4,7 +4,8 @@
 # docs/windows-ready.png on the bundled samples as it opens,
 # docs/windows-done.png after its button was clicked, and
 # docs/windows-error.png with the error box that a record held open by another
-# program brings up. Wine runs in a fresh prefix on a virtual X display of its
+# program brings up, and docs/windows-ready-144dpi.png at 144 DPI (150 %),
+# started from elsewhere on the samples' folder as a folder dropped on it. Wine runs in a fresh prefix on a virtual X display of its
 # own and draws the window's frame itself; xdotool clicks. "Close" then ends
 # the program.
 set -euo pipefail
@@ -70,3 +71,20 @@ echo "windows-screenshot: docs/windows-error.png"
 import -window root -crop "$((WIDTH + 80))x$((HEIGHT + 60))+${X}+${Y}" +repage "$root/docs/windows-error.png"
 xdotool key Return
 kill "$wine_pid" "$holder_pid" 2>/dev/null || true
+
+# At 144 DPI, on a folder given as the argument, as Explorer passes one
+# dropped on the program.
+wine_dpi 144
+samples_144=$work/samples-144
+mkdir "$samples_144"
+cp samples/*.sgf "$samples_144/"
+wine_start "$work" "$exe" "Z:${samples_144//\//\\}"
+wine_main_window
+sleep 0.5
+xdotool mousemove 1000 740
+shoot windows-ready-144dpi.png
+xdotool mousemove "$close_x" "$close_y" click 1
+if ! wait_for_exit "$wine_pid"; then
+  echo "windows-screenshot: the window at 144 DPI did not close on its close box" >&2
+  exit 1
+fi

@@ -17,25 +17,35 @@ std::optional<std::string> ReadFolderArguments(std::span<const std::string> argu
                                                FolderArguments& read) {
   read = {};
   const std::string* folder = nullptr;
+  std::string problem;
   for (const std::string& argument : arguments) {
     if (argument == "--utf8") {
       read.utf8 = true;
     } else if (argument.size() > 2 && argument.starts_with("--")) {
-      return "Unknown option \"" + FileNameForDisplay(argument) + "\".\n\n" +
-             std::string(kFolderWanted);
+      problem.append("Unknown option \"").append(FileNameForDisplay(argument)).append("\".");
+      break;
     } else if (folder != nullptr) {
-      return "One folder at a time: \"" + FileNameForDisplay(*folder) + "\" and \"" +
-             FileNameForDisplay(argument) + "\" were given.\n\n" + std::string(kFolderWanted);
+      problem.append("One folder at a time: \"")
+          .append(FileNameForDisplay(*folder))
+          .append("\" and \"")
+          .append(FileNameForDisplay(argument))
+          .append("\" were given.");
+      break;
     } else {
       folder = &argument;
     }
   }
-  if (folder == nullptr) return std::nullopt;
-  if (auto reason = EnterFolder(*folder)) {
-    return "\"" + FileNameForDisplay(*folder) + "\" is not a folder that can be opened (" +
-           *reason + ").\n\n" + std::string(kFolderWanted);
+  if (problem.empty() && folder != nullptr) {
+    if (auto reason = EnterFolder(*folder)) {
+      problem.append("\"")
+          .append(FileNameForDisplay(*folder))
+          .append("\" is not a folder that can be opened (")
+          .append(*reason)
+          .append(").");
+    }
   }
-  return std::nullopt;
+  if (problem.empty()) return std::nullopt;
+  return problem.append("\n\n").append(kFolderWanted);
 }
 
 ErrorBox FolderErrorBox(std::string_view title, const std::string& text) {

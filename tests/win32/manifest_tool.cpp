@@ -53,9 +53,9 @@ std::string WithUtf8CodePage(std::string manifest, bool found) {
   if (end != std::string::npos) return manifest.insert(end, kSetting);
   const std::size_t assembly_end = manifest.rfind("</assembly>");
   if (assembly_end == std::string::npos) return {};
-  return manifest.insert(assembly_end,
-                         "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>" +
-                             std::string(kSetting) + "</windowsSettings></application>");
+  return manifest.insert(
+      assembly_end, "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>" +
+                        std::string(kSetting) + "</windowsSettings></application>");
 }
 
 }  // namespace
@@ -75,9 +75,8 @@ int wmain(int argc, wchar_t** argv) {
   if (changed.empty()) return 1;
   const HANDLE update = BeginUpdateResourceW(argv[2], FALSE);
   if (update == nullptr) return 1;
-  const BOOL written =
-      UpdateResourceW(update, RT_MANIFEST, MAKEINTRESOURCEW(1),
-                      MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), changed.data(),
-                      static_cast<DWORD>(changed.size()));
+  const BOOL written = UpdateResourceW(update, RT_MANIFEST, MAKEINTRESOURCEW(1),
+                                       MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), changed.data(),
+                                       static_cast<DWORD>(changed.size()));
   return EndUpdateResourceW(update, written ? FALSE : TRUE) && written ? 0 : 1;
 }
