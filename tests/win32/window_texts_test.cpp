@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -362,6 +363,35 @@ void ExpectScaled(TForm1& form, const Scaling& scaling) {
   EXPECT_EQ(FaceNameOf(WindowOf(*form.Button1)), L"Times New Roman");
   EXPECT_EQ(TextOf(WindowOf(*form.Label1)), L"SGF File Count : 1");
   EXPECT_EQ(TextOf(WindowOf(*form.Button1)), L"Make  New  File");
+}
+
+// What the manifest the program carries asks of Windows, as Windows took it:
+// the process is aware of each monitor's DPI (so that Windows does not
+// stretch its window as a bitmap), and its button is Common Controls 6's,
+// drawn in the system's theme.
+TEST_F(WindowTextsTest, AsTheManifestAsks) {
+  using GetContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using AwarenessFunction = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto get_context = reinterpret_cast<GetContextFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  const auto awareness_of = reinterpret_cast<AwarenessFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  ASSERT_NE(get_context, nullptr);
+  ASSERT_NE(awareness_of, nullptr);
+  EXPECT_EQ(awareness_of(get_context()), DPI_AWARENESS_PER_MONITOR_AWARE);
+
+  WriteFile("a.sgf", "(;GM[1])");
+  TForm1& form = Start("vantrel2sgf.exe");
+  // The module whose code draws the button: its window procedure's.
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(WindowOf(*form.Button1), GWLP_WNDPROC)), &module);
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(GetModuleFileNameW(module, path.data(), MAX_PATH));
+  for (wchar_t& c : path) c = static_cast<wchar_t>(towlower(c));
+  EXPECT_TRUE(path.ends_with(L"\\comctl32.dll")) << "the button's class comes from " << path;
 }
 
 // The window at the DPI of the screen it shows on (the run arranges it with
