@@ -12,7 +12,9 @@
 #   - a size the window manager gives it (as a drag on the frame does) stays;
 #   - a double-click on "Make  New  File", whose second click comes while the
 #     batch runs, leaves the window open, and a click on "Close" then ends it;
-#   - with --utf8 and a folder, it saves the samples as UTF-8.
+#   - with --utf8 and a folder, it saves the samples as UTF-8;
+#   - at the scale factors 1.25, 1.5, 1.75 and 2, each of several starts
+#     gives the client area the designed outer frame leaves.
 #
 #   scripts/window-test.sh PROGRAM    e.g. build/werror/src/app/vantrel2sgf
 set -euo pipefail
@@ -41,7 +43,7 @@ cp samples/*.sgf "$records/"
 } >"$records/large1.sgf"
 cp "$records/large1.sgf" "$records/large2.sgf"
 cp "$records/large1.sgf" "$records/large3.sgf"
-count=$(ls "$records"/*.sgf | wc -l)
+count=$(find "$records" -maxdepth 1 -name '*.sgf' | wc -l)
 
 # A folder that cannot be entered: told on standard error, status 2, no window.
 status=0
@@ -64,10 +66,13 @@ echo "window-test: with --utf8 too, and without a display"
 open_window() {
   (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$@") &
   app=$!
-  pids+=($app)
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$window" ] || fail "no window showed for: $*"
+  pids+=("$app")
+  local tries=400
+  until window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]; do
+    ((--tries > 0)) || fail "no window showed for: $*"
+    sleep 0.05
+  done
 }
 
 # Started from another folder with the records' folder as its argument, as a
@@ -138,10 +143,66 @@ cp samples/*.sgf "$utf8_records/"
 open_window --utf8 "$utf8_records"
 expect_frame "--utf8, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$utf8_records/NewFile" "$(ls samples/*.sgf | wc -l)" 30 || fail "--utf8: the batch did not end"
+wait_for_outputs "$utf8_records/NewFile" "$(find samples -maxdepth 1 -name '*.sgf' | wc -l)" 30 || fail "--utf8: the batch did not end"
 sleep 0.5
 diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
   fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
 xdotool mousemove --window "$window" 225 220 click 1
 wait_for_exit "$app" 5 || fail "--utf8: a click on Close did not end the program"
 echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
+
+# At a fractional scale factor the window manager rounds the client size Qt
+# asks for to the size increment Qt gives it, and the frame's margins come
+# after that answer; every start must still give the client area the designed
+# outer frame leaves. Qt works in logical pixels: the frame's extents, divided
+# by the scale factor and rounded, are taken off the designed 466 x 300, and
+# the rest, times the scale factor and rounded, is the size asked for, which
+# the window manager rounds down to the increment (2 device pixels at 1.5,
+# 1.75 and 2, from a base of -2). At 2 that is 928 x 574; at 1.5, 696 x 426.
+size_steps() {
+  xprop -id "$window" WM_NORMAL_HINTS | awk '
+    /resize increment:/ {iw = $(NF - 2); ih = $NF}
+    /base size:/ {bw = $(NF - 2); bh = $NF}
+    END {print (iw ? iw : 1), (ih ? ih : 1), bw + 0, bh + 0}'
+}
+client_at() {
+  local scale=$1 left right top bottom iw ih bw bh
+  read -r left right top bottom < <(extents)
+  read -r iw ih bw bh < <(size_steps)
+  awk -v s="$scale" -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" \
+    -v iw="$iw" -v ih="$ih" -v bw="$bw" -v bh="$bh" '
+    function round(x) { return int(x + 0.5) }
+    function step(x, inc, base) { return base + int((x - base) / inc) * inc }
+    BEGIN {
+      w = round((466 - round(l / s) - round(r / s)) * s)
+      h = round((300 - round(t / s) - round(b / s)) * s)
+      print step(w, iw, bw) "x" step(h, ih, bh)
+    }'
+}
+client() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+# Five starts at a time, for each scale factor: each start's window is waited
+# for until its client area is what it must be, then looked at again once all
+# have shown.
+for scale in 1.25 1.5 1.75 2; do
+  apps=() windows=()
+  for _ in 1 2 3 4 5; do
+    QT_SCALE_FACTOR=$scale open_window "$records"
+    apps+=("$app") windows+=("$window")
+  done
+  for window in "${windows[@]}"; do
+    tries=30 now=""
+    until expected=$(frame "$window" >/dev/null && client_at "$scale") &&
+      now=$(client "$window") && [ "$now" = "$expected" ]; do
+      ((--tries > 0)) || fail "scale $scale: a start's client area is ${now:-not there}, not ${expected:-known}"
+      sleep 0.1
+    done
+  done
+  sleep 0.3
+  for window in "${windows[@]}"; do
+    expected=$(client_at "$scale") now=$(client "$window")
+    [ "$now" = "$expected" ] || fail "scale $scale: a start's client area went to $now, not $expected"
+  done
+  kill "${apps[@]}"
+  for app in "${apps[@]}"; do wait_for_exit "$app" 5 || fail "scale $scale: a start did not end"; done
+  echo "window-test: scale $scale: each of ${#apps[@]} starts gave the client area $expected"
+done
