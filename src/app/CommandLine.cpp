@@ -48,6 +48,8 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
     const std::string_view arg = argument;
     if (arg == "--verbose" && program.takes_verbose) {
       read.verbose = true;
+    } else if (arg == "--choose-folder" && program.takes_choose_folder) {
+      read.choose_folder = true;
     } else if (arg == "--utf8") {
       read.utf8 = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -58,10 +60,16 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
       read.folder = argument;
     }
   }
-  if (read.folder != nullptr && ::chdir(read.folder) != 0) {
+  if (read.folder != nullptr) return EnterFolder(program, read.folder, streams);
+  return std::nullopt;
+}
+
+std::optional<int> EnterFolder(const ProgramDescription& program, const char* folder,
+                               const ProgramStreams& streams) {
+  if (::chdir(folder) != 0) {
     return UsageError(
         program, streams,
-        "cannot enter folder '" + FileNameForDisplay(read.folder) + "': " + std::strerror(errno));
+        "cannot enter folder '" + FileNameForDisplay(folder) + "': " + std::strerror(errno));
   }
   return std::nullopt;
 }
