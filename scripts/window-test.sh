@@ -3,7 +3,7 @@
 # a virtual X display (Xvfb) under openbox, driven with xdotool as a user
 # would. Checks that
 #   - a folder argument that cannot be entered ends it before any window,
-#     with --utf8 too and without a display;
+#     with --utf8 or --choose-folder too and without a display;
 #   - started from another folder with the records' folder as its argument, it
 #     counts and converts the records there;
 #   - the outer frame is the designed 466 x 300 at 192, 107 when it first shows;
@@ -12,7 +12,12 @@
 #   - a size the window manager gives it (as a drag on the frame does) stays;
 #   - a double-click on "Make  New  File", whose second click comes while the
 #     batch runs, leaves the window open, and a click on "Close" then ends it;
-#   - with --utf8 and a folder, it saves the samples as UTF-8.
+#   - with --utf8 and a folder, it saves the samples as UTF-8;
+#   - started as the desktop's menu starts it, it shows a folder chooser in
+#     the home folder, and converts the folder typed into it; Cancel there
+#     ends it with status 0 and no window;
+#   - at the scale factors 1.25, 1.5, 1.75 and 2, each of several starts
+#     gives the client area the designed outer frame leaves.
 #
 #   scripts/window-test.sh PROGRAM    e.g. build/werror/src/app/vantrel2sgf
 set -euo pipefail
@@ -41,7 +46,7 @@ cp samples/*.sgf "$records/"
 } >"$records/large1.sgf"
 cp "$records/large1.sgf" "$records/large2.sgf"
 cp "$records/large1.sgf" "$records/large3.sgf"
-count=$(ls "$records"/*.sgf | wc -l)
+count=$(find "$records" -maxdepth 1 -name '*.sgf' | wc -l)
 
 # A folder that cannot be entered: told on standard error, status 2, no window.
 status=0
@@ -50,24 +55,32 @@ err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 10 "$program" no-such-folder 2>&
 [ "$status" = 2 ] || fail "a folder that cannot be entered: exit status $status, not 2"
 [[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "no message for a wrong folder: $err"
 echo "window-test: a folder that cannot be entered ends it with status 2 and no window"
-# The same with --utf8 and no display at all: --utf8 is the program's own
-# option, not Qt's, so the folder is still looked at before Qt starts.
-status=0
-err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 \
-  "$program" --utf8 no-such-folder 2>&1 >/dev/null) || status=$?
-[ "$status" = 2 ] || fail "--utf8 and a folder that cannot be entered, no display: exit status $status, not 2"
-[[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "--utf8: no message for a wrong folder: $err"
-echo "window-test: with --utf8 too, and without a display"
+# The same with the program's own options and no display at all: they are not
+# Qt's, so the folder is still looked at before Qt starts, and a folder given
+# with --choose-folder is entered without a chooser.
+for options in --utf8 --choose-folder "--utf8 --choose-folder"; do
+  read -ra words <<<"$options"
+  status=0
+  err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 \
+    "$program" "${words[@]}" no-such-folder 2>&1 >/dev/null) || status=$?
+  [ "$status" = 2 ] ||
+    fail "$options and a folder that cannot be entered, no display: exit status $status, not 2"
+  [[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "$options: no message for a wrong folder: $err"
+done
+echo "window-test: with --utf8, --choose-folder or both too, and without a display"
 
 # open_window ARGS...: starts the program from $work with ARGS and waits for
 # its window; its pid in $app, its X window in $window.
 open_window() {
   (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$@") &
   app=$!
-  pids+=($app)
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) ||
-    true
-  [ -n "$window" ] || fail "no window showed for: $*"
+  pids+=("$app")
+  local tries=400
+  until window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) &&
+    [ -n "$window" ]; do
+    ((--tries > 0)) || fail "no window showed for: $*"
+    sleep 0.05
+  done
 }
 
 # Started from another folder with the records' folder as its argument, as a
@@ -138,10 +151,146 @@ cp samples/*.sgf "$utf8_records/"
 open_window --utf8 "$utf8_records"
 expect_frame "--utf8, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$utf8_records/NewFile" "$(ls samples/*.sgf | wc -l)" 30 || fail "--utf8: the batch did not end"
+wait_for_outputs "$utf8_records/NewFile" "$(find samples -maxdepth 1 -name '*.sgf' | wc -l)" 30 || fail "--utf8: the batch did not end"
 sleep 0.5
 diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
   fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
 xdotool mousemove --window "$window" 225 220 click 1
 wait_for_exit "$app" 5 || fail "--utf8: a click on Close did not end the program"
 echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
+
+# From the desktop's menu: the desktop entry's command line without its %f, as
+# the menu runs it with no folder, the program under test for vantrel2sgf,
+# started in an empty home folder. A folder chooser shows first, in the home
+# folder: Qt's own dialog, as on a desktop without a platform theme.
+home=$work/home
+mkdir "$home"
+# menu_command [ACTION]: the command line of the desktop entry, or of its
+# action ACTION, as the words of the array `command`.
+menu_command() {
+  local group="[Desktop Entry]" line
+  [ -z "${1:-}" ] || group="[Desktop Action $1]"
+  line=$(awk -v group="$group" '/^\[/ {in_group = $0 == group}
+    in_group && sub(/^Exec=/, "") {print; exit}' packaging/linux/vantrel2sgf.desktop)
+  read -ra command <<<"$line"
+  [[ ${command[0]} == vantrel2sgf && ${command[-1]} == %f ]] ||
+    fail "the desktop entry's command line $group is not 'vantrel2sgf ... %f': $line"
+  command=("$program" "${command[@]:1:${#command[@]}-2}")
+}
+# open_chooser [ACTION]: starts the menu's command and waits for the folder
+# chooser; its pid in $app, the chooser in $chooser.
+open_chooser() {
+  menu_command "$@"
+  (cd "$home" && HOME=$home QT_QPA_PLATFORM=xcb exec env -u QT_QPA_PLATFORMTHEME \
+    -u XDG_CURRENT_DESKTOP "${command[@]}") &
+  app=$!
+  pids+=("$app")
+  local tries=400
+  until chooser=$(xdotool search --all --onlyvisible --pid "$app" \
+    --name '^Choose the folder of records to convert$' 2>/dev/null | head -n 1) &&
+    [ -n "$chooser" ]; do
+    ((--tries > 0)) || fail "no folder chooser showed for: ${command[*]}"
+    sleep 0.05
+  done
+}
+main_window_shows() { xdotool search --all --onlyvisible --pid "$app" --name Vantrel 2>/dev/null; }
+
+# The records' folder typed into the chooser's file-name field, which has the
+# focus from the start (select-all first, for any text it holds): the window
+# opens in that folder and converts it.
+chosen="$work/chosen records"
+mkdir "$chosen"
+cp samples/*.sgf "$chosen/"
+open_chooser
+xdotool windowactivate --sync "$chooser"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$chosen"
+xdotool key --clearmodifiers Return
+tries=100
+until window=$(main_window_shows | head -n 1) && [ -n "$window" ]; do
+  ((--tries > 0)) || fail "the menu's command: no main window after the folder was chosen"
+  sleep 0.05
+done
+expect_frame "the menu's command, first show" 466x300+192+107
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_outputs "$chosen/NewFile" "$(find samples -maxdepth 1 -name '*.sgf' | wc -l)" 30 ||
+  fail "the menu's command: the batch did not end in the folder chosen"
+sleep 0.5
+diff -r -x .gitattributes tests/samples/NewFile "$chosen/NewFile" >&2 ||
+  fail "the menu's command: the outputs are not tests/samples/NewFile"
+[ ! -e "$home/NewFile" ] || fail "the menu's command converted the home folder"
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_exit "$app" 5 || fail "the menu's command: a click on Close did not end the program"
+echo "window-test: from the menu, the folder chosen was converted"
+
+# Cancel (Escape) in the chooser, started by the menu's "Convert to UTF-8":
+# the program ends with status 0, and no main window ever shows.
+open_chooser utf8
+xdotool windowactivate --sync "$chooser"
+xdotool key --clearmodifiers Escape
+tries=50
+while kill -0 "$app" 2>/dev/null; do
+  [ -z "$(main_window_shows)" ] || fail "Cancel in the folder chooser: the main window showed"
+  ((--tries > 0)) || fail "Cancel in the folder chooser did not end the program"
+  sleep 0.1
+done
+status=0
+wait "$app" || status=$?
+[ "$status" = 0 ] || fail "Cancel in the folder chooser: exit status $status, not 0"
+echo "window-test: Cancel in the folder chooser ended the program with status 0 and no window"
+
+# At a fractional scale factor the window manager rounds the client size Qt
+# asks for to the size increment Qt gives it, and the frame's margins come
+# after that answer; every start must still give the client area the designed
+# outer frame leaves. Qt works in logical pixels: the frame's extents, divided
+# by the scale factor and rounded, are taken off the designed 466 x 300, and
+# the rest, times the scale factor and rounded, is the size asked for, which
+# the window manager rounds down to the increment (2 device pixels at 1.5,
+# 1.75 and 2, from a base of -2). At 2 that is 928 x 574; at 1.5, 696 x 426.
+size_steps() {
+  xprop -id "$window" WM_NORMAL_HINTS | awk '
+    /resize increment:/ {iw = $(NF - 2); ih = $NF}
+    /base size:/ {bw = $(NF - 2); bh = $NF}
+    END {print (iw ? iw : 1), (ih ? ih : 1), bw + 0, bh + 0}'
+}
+client_at() {
+  local scale=$1 left right top bottom iw ih bw bh
+  read -r left right top bottom < <(extents)
+  read -r iw ih bw bh < <(size_steps)
+  awk -v s="$scale" -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" \
+    -v iw="$iw" -v ih="$ih" -v bw="$bw" -v bh="$bh" '
+    function round(x) { return int(x + 0.5) }
+    function step(x, inc, base) { return base + int((x - base) / inc) * inc }
+    BEGIN {
+      w = round((466 - round(l / s) - round(r / s)) * s)
+      h = round((300 - round(t / s) - round(b / s)) * s)
+      print step(w, iw, bw) "x" step(h, ih, bh)
+    }'
+}
+client() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+# Five starts at a time, for each scale factor: each start's window is waited
+# for until its client area is what it must be, then looked at again once all
+# have shown.
+for scale in 1.25 1.5 1.75 2; do
+  apps=() windows=()
+  for _ in 1 2 3 4 5; do
+    QT_SCALE_FACTOR=$scale open_window "$records"
+    apps+=("$app") windows+=("$window")
+  done
+  for window in "${windows[@]}"; do
+    tries=30 now=""
+    until expected=$(frame "$window" >/dev/null && client_at "$scale") &&
+      now=$(client "$window") && [ "$now" = "$expected" ]; do
+      ((--tries > 0)) || fail "scale $scale: a start's client area is ${now:-not there}, not ${expected:-known}"
+      sleep 0.1
+    done
+  done
+  sleep 0.3
+  for window in "${windows[@]}"; do
+    expected=$(client_at "$scale") now=$(client "$window")
+    [ "$now" = "$expected" ] || fail "scale $scale: a start's client area went to $now, not $expected"
+  done
+  kill "${apps[@]}"
+  for app in "${apps[@]}"; do wait_for_exit "$app" 5 || fail "scale $scale: a start did not end"; done
+  echo "window-test: scale $scale: each of ${#apps[@]} starts gave the client area $expected"
+done

@@ -45,6 +45,8 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
     const std::string_view arg = argument;
     if (arg == "--verbose" && program.takes_verbose) {
       read.verbose = true;
+    } else if (arg == "--choose-folder" && program.takes_choose_folder) {
+      read.choose_folder = true;
     } else if (arg == "--utf8") {
       read.utf8 = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -55,10 +57,15 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
       read.folder = argument;
     }
   }
-  if (read.folder == nullptr) return std::nullopt;
-  if (auto reason = EnterFolder(read.folder)) {
+  if (read.folder != nullptr) return EnterGivenFolder(program, read.folder, streams);
+  return std::nullopt;
+}
+
+std::optional<int> EnterGivenFolder(const ProgramDescription& program, const char* folder,
+                                    const ProgramStreams& streams) {
+  if (auto reason = EnterFolder(folder)) {
     return UsageError(program, streams,
-                      "cannot enter folder '" + FileNameForDisplay(read.folder) + "': " + *reason);
+                      "cannot enter folder '" + FileNameForDisplay(folder) + "': " + *reason);
   }
   return std::nullopt;
 }

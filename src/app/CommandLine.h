@@ -1,8 +1,9 @@
 // The command line of the batch runner and of the Linux window program: an
 // optional FOLDER to work in, --utf8, --help, --version, and options of the
-// program's own (the batch runner's --verbose). The window program reads it after Qt
-// has taken its own options out where there are any; --help and --version are
-// answered before Qt starts, so that they work without a display.
+// program's own (the batch runner's --verbose, the window program's
+// --choose-folder). The window program reads it after Qt has taken its own
+// options out where there are any; --help and --version are answered before
+// Qt starts, so that they work without a display.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,16 @@ struct ProgramDescription {
   std::string_view name;   // as it prints itself: "vantrel2sgf-batch"
   std::string_view usage;  // the --help text
   bool takes_verbose = false;
+  bool takes_choose_folder = false;
 };
 
 struct ProgramArguments {
   const char* folder = nullptr;  // none: the current folder
   bool verbose = false;
   bool utf8 = false;  // --utf8: every output saved as UTF-8 where it can be
+  // --choose-folder: without a folder, the user chooses one before the window
+  // shows (the folder is then entered with EnterGivenFolder).
+  bool choose_folder = false;
 };
 
 // Where the answers and complaints go: standard output and error, or a test's
@@ -56,3 +61,9 @@ std::optional<int> AnswerHelpOrVersion(const ProgramDescription& program,
 std::optional<int> ReadCommandLine(const ProgramDescription& program,
                                    std::span<char* const> arguments, ProgramArguments& read,
                                    const ProgramStreams& streams = {});
+
+// Enters `folder` as ReadCommandLine enters the folder it is given: returns
+// nothing once in it, or kExitUsage after explaining on `err` why it cannot
+// be entered.
+std::optional<int> EnterGivenFolder(const ProgramDescription& program, const char* folder,
+                                    const ProgramStreams& streams = {});

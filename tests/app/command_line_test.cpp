@@ -17,7 +17,8 @@ namespace {
 using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
-constexpr ProgramDescription kWindow{"vantrel2sgf", "window usage\n"};
+constexpr ProgramDescription kWindow{"vantrel2sgf", "window usage\n", /*takes_verbose=*/false,
+                                     /*takes_choose_folder=*/true};
 constexpr ProgramDescription kBatch{"vantrel2sgf-batch", "batch usage\n", true};
 
 // What a stream caught.
@@ -38,25 +39,27 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     const char* folder;         // the folder it works in then, under the test's
     bool verbose;
     bool utf8;
+    bool choose_folder;
     std::string out;
     std::string err;
   } cases[] = {
-      {kWindow, {}, std::nullopt, ".", false, false, "", ""},
-      {kWindow, {"records"}, std::nullopt, "records", false, false, "", ""},
-      {kWindow, {"records/"}, std::nullopt, "records", false, false, "", ""},
-      {kWindow, {"-"}, std::nullopt, "-", false, false, "", ""},  // a folder named "-"
-      {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, false, "", ""},
-      {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, false, "", ""},
-      {kBatch, {"--utf8", "records"}, std::nullopt, "records", false, true, "", ""},
-      {kWindow, {"records", "--utf8"}, std::nullopt, "records", false, true, "", ""},
-      {kWindow, {"--utf8"}, std::nullopt, ".", false, true, "", ""},
-      {kWindow, {"--help"}, 0, ".", false, false, "window usage\n", ""},
-      {kBatch, {"-h"}, 0, ".", false, false, "batch usage\n", ""},
-      {kWindow, {"--version"}, 0, ".", false, false, "vantrel2sgf " + version + "\n", ""},
+      {kWindow, {}, std::nullopt, ".", false, false, false, "", ""},
+      {kWindow, {"records"}, std::nullopt, "records", false, false, false, "", ""},
+      {kWindow, {"records/"}, std::nullopt, "records", false, false, false, "", ""},
+      {kWindow, {"-"}, std::nullopt, "-", false, false, false, "", ""},  // a folder named "-"
+      {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, false, false, "", ""},
+      {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, false, false, "", ""},
+      {kBatch, {"--utf8", "records"}, std::nullopt, "records", false, true, false, "", ""},
+      {kWindow, {"records", "--utf8"}, std::nullopt, "records", false, true, false, "", ""},
+      {kWindow, {"--utf8"}, std::nullopt, ".", false, true, false, "", ""},
+      {kWindow, {"--help"}, 0, ".", false, false, false, "window usage\n", ""},
+      {kBatch, {"-h"}, 0, ".", false, false, false, "batch usage\n", ""},
+      {kWindow, {"--version"}, 0, ".", false, false, false, "vantrel2sgf " + version + "\n", ""},
       {kBatch,
        {"missing", "--version"},
        0,
        ".",
+       false,
        false,
        false,
        "vantrel2sgf-batch " + version + "\n",
@@ -67,6 +70,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        ".",
        false,
        false,
+       false,
        "",
        "vantrel2sgf: unknown option '--verbose'\nTry 'vantrel2sgf --help'.\n"},
       {kBatch,
@@ -75,12 +79,14 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        ".",
        false,
        false,
+       false,
        "",
        "vantrel2sgf-batch: one folder at most\nTry 'vantrel2sgf-batch --help'.\n"},
       {kWindow,
        {"missing"},
        2,
        ".",
+       false,
        false,
        false,
        "",
@@ -92,6 +98,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        ".",
        false,
        false,
+       false,
        "",
        "vantrel2sgf: cannot enter folder 'r.sgf': Not a directory\n"
        "Try 'vantrel2sgf --help'.\n"},
@@ -101,13 +108,55 @@ TEST(CommandLineTest, ReadsAndAnswers) {
        ".",
        false,
        false,
+       false,
        "",
        "vantrel2sgf-batch: cannot enter folder '\\xFF.sgf': No such file or directory\n"
        "Try 'vantrel2sgf-batch --help'.\n"},
+      // --choose-folder: the window's own; a folder given is entered as ever.
+      {kWindow, {"--choose-folder"}, std::nullopt, ".", false, false, true, "", ""},
+      {kWindow,
+       {"--choose-folder", "records"},
+       std::nullopt,
+       "records",
+       false,
+       false,
+       true,
+       "",
+       ""},
+      {kWindow,
+       {"records", "--utf8", "--choose-folder"},
+       std::nullopt,
+       "records",
+       false,
+       true,
+       true,
+       "",
+       ""},
+      {kWindow,
+       {"--choose-folder", "missing"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf: cannot enter folder 'missing': No such file or directory\n"
+       "Try 'vantrel2sgf --help'.\n"},
+      {kBatch,
+       {"--choose-folder"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf-batch: unknown option '--choose-folder'\n"
+       "Try 'vantrel2sgf-batch --help'.\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.program.name) + " " +
-                 (c.arguments.empty() ? std::string() : c.arguments[0]));
+    std::string command(c.program.name);
+    for (const std::string& argument : c.arguments) command += " " + argument;
+    SCOPED_TRACE(command);
     TempFolder folder;
     fs::create_directory("records");
     fs::create_directory("-");
@@ -126,6 +175,41 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     if (!c.status) {
       EXPECT_EQ(read.verbose, c.verbose);
       EXPECT_EQ(read.utf8, c.utf8);
+      EXPECT_EQ(read.choose_folder, c.choose_folder);
+    }
+  }
+}
+
+// The folder chosen in the window program's folder chooser, a full path, is
+// entered as a folder given on the command line is.
+TEST(CommandLineTest, EntersAFolder) {
+  const struct {
+    const char* folder;  // under the test's
+    const char* error;   // none: entered
+  } cases[] = {
+      {"records", nullptr},
+      {"chosen records", nullptr},
+      {"missing", "No such file or directory"},
+      {"r.sgf", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    TempFolder folder;
+    fs::create_directory("records");
+    fs::create_directory("chosen records");
+    testing_support::WriteFile("r.sgf", "(;B[aa])");
+    const std::string path = (folder.Path() / c.folder).string();
+    const ProgramStreams streams{stdout, std::tmpfile()};
+    ASSERT_NE(streams.err, nullptr);
+    if (c.error == nullptr) {
+      EXPECT_EQ(EnterGivenFolder(kWindow, path.c_str(), streams), std::nullopt);
+      EXPECT_EQ(Caught(streams.err), "");
+      EXPECT_EQ(fs::current_path(), fs::canonical(path));
+    } else {
+      EXPECT_EQ(EnterGivenFolder(kWindow, path.c_str(), streams), kExitUsage);
+      EXPECT_EQ(Caught(streams.err), "vantrel2sgf: cannot enter folder '" + path + "': " + c.error +
+                                         "\nTry 'vantrel2sgf --help'.\n");
+      EXPECT_EQ(fs::current_path(), folder.Path());
     }
   }
 }

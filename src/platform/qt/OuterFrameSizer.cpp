@@ -4,6 +4,8 @@
 #include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+#include <cstdlib>
 
 OuterFrameSizer::OuterFrameSizer(QWidget& window) : QObject(&window), window_(window) {
   window_.installEventFilter(this);
@@ -21,6 +23,12 @@ QMargins OuterFrameSizer::FrameMargins() const {
   return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
+bool OuterFrameSizer::IsAskedSize(QSize given, QSize asked, qreal ratio) {
+  if (ratio == std::floor(ratio)) return given == asked;
+  return std::abs(given.width() - asked.width()) <= 1 &&
+         std::abs(given.height() - asked.height()) <= 1;
+}
+
 void OuterFrameSizer::Fit() {
   client_ = QSize(outer_.width() - fitted_margins_.left() - fitted_margins_.right(),
                   outer_.height() - fitted_margins_.top() - fitted_margins_.bottom());
@@ -36,7 +44,8 @@ bool OuterFrameSizer::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize:
       // A size this did not ask for: a drag on the frame, a maximise.
-      if (static_cast<QResizeEvent*>(event)->size() != client_) {
+      if (!IsAskedSize(static_cast<QResizeEvent*>(event)->size(), client_,
+                       window_.devicePixelRatio())) {
         following_ = false;
         break;
       }

@@ -31,6 +31,16 @@ class OuterFrameSizer : public QObject {
   // window is shown.
   QMargins FrameMargins() const;
 
+  // Whether a window given the client size `given` got the size `asked` for,
+  // as the window system could give it at the device pixel ratio `ratio`. At
+  // a whole ratio the sizes are the same. At a fractional one a logical size
+  // is a fraction of device pixels, and Qt tells the window manager that the
+  // window is sized in steps of the ratio rounded, in device pixels (2 at
+  // 1.5 and at 1.75), which it rounds the size to: 466 x 300 asked at 1.5,
+  // 699 x 450 device pixels, comes back as 698 x 450, or 465 x 300. So a size
+  // one pixel off, either way, is the one asked for.
+  static bool IsAskedSize(QSize given, QSize asked, qreal ratio);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
