@@ -5,6 +5,11 @@
 #                                             files and no temporary file of a
 #                                             save still in progress
 #   wait_for_exit PID [SECONDS]               until the process PID has ended
+#   wait_for_window SECONDS SEARCH...         until `xdotool search
+#                                             --onlyvisible SEARCH...` finds a
+#                                             window (polled every 50 ms, a
+#                                             window being awaited at start-up);
+#                                             prints the first it finds
 #
 # Each returns 1 when the time (default 10 s) runs out.
 
@@ -25,4 +30,14 @@ wait_for_exit() {
     ((--tries > 0)) || return 1
     sleep 0.1
   done
+}
+
+wait_for_window() {
+  local tries=$(($1 * 20)) found
+  shift
+  until found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) && [ -n "$found" ]; do
+    ((--tries > 0)) || return 1
+    sleep 0.05
+  done
+  echo "$found"
 }

@@ -47,6 +47,7 @@ cp samples/*.sgf "$records/"
 cp "$records/large1.sgf" "$records/large2.sgf"
 cp "$records/large1.sgf" "$records/large3.sgf"
 count=$(find "$records" -maxdepth 1 -name '*.sgf' | wc -l)
+sample_count=$(find samples -maxdepth 1 -name '*.sgf' | wc -l)
 
 # A folder that cannot be entered: told on standard error, status 2, no window.
 status=0
@@ -75,12 +76,7 @@ open_window() {
   (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$@") &
   app=$!
   pids+=("$app")
-  local tries=400
-  until window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) &&
-    [ -n "$window" ]; do
-    ((--tries > 0)) || fail "no window showed for: $*"
-    sleep 0.05
-  done
+  window=$(wait_for_window 20 --pid "$app") || fail "no window showed for: $*"
 }
 
 # Started from another folder with the records' folder as its argument, as a
@@ -151,7 +147,7 @@ cp samples/*.sgf "$utf8_records/"
 open_window --utf8 "$utf8_records"
 expect_frame "--utf8, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$utf8_records/NewFile" "$(find samples -maxdepth 1 -name '*.sgf' | wc -l)" 30 || fail "--utf8: the batch did not end"
+wait_for_outputs "$utf8_records/NewFile" "$sample_count" 30 || fail "--utf8: the batch did not end"
 sleep 0.5
 diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
   fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
@@ -185,13 +181,8 @@ open_chooser() {
     -u XDG_CURRENT_DESKTOP "${command[@]}") &
   app=$!
   pids+=("$app")
-  local tries=400
-  until chooser=$(xdotool search --all --onlyvisible --pid "$app" \
-    --name '^Choose the folder of records to convert$' 2>/dev/null | head -n 1) &&
-    [ -n "$chooser" ]; do
-    ((--tries > 0)) || fail "no folder chooser showed for: ${command[*]}"
-    sleep 0.05
-  done
+  chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
+    fail "no folder chooser showed for: ${command[*]}"
 }
 main_window_shows() { xdotool search --all --onlyvisible --pid "$app" --name Vantrel 2>/dev/null; }
 
@@ -206,14 +197,11 @@ xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 5 "$chosen"
 xdotool key --clearmodifiers Return
-tries=100
-until window=$(main_window_shows | head -n 1) && [ -n "$window" ]; do
-  ((--tries > 0)) || fail "the menu's command: no main window after the folder was chosen"
-  sleep 0.05
-done
+window=$(wait_for_window 5 --all --pid "$app" --name Vantrel) ||
+  fail "the menu's command: no main window after the folder was chosen"
 expect_frame "the menu's command, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$chosen/NewFile" "$(find samples -maxdepth 1 -name '*.sgf' | wc -l)" 30 ||
+wait_for_outputs "$chosen/NewFile" "$sample_count" 30 ||
   fail "the menu's command: the batch did not end in the folder chosen"
 sleep 0.5
 diff -r -x .gitattributes tests/samples/NewFile "$chosen/NewFile" >&2 ||

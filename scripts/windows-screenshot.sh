@@ -78,7 +78,7 @@ wine_dpi 144
 samples_144=$work/samples-144
 mkdir "$samples_144"
 cp samples/*.sgf "$samples_144/"
-wine_start "$work" "$exe" "Z:${samples_144//\//\\}"
+wine_start "$work" "$exe" "$(wine_path "$samples_144")"
 wine_main_window
 sleep 0.5
 xdotool mousemove 1000 740

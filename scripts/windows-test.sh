@@ -239,13 +239,12 @@ cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters
 # program: started from another folder, it works in the one it was given.
 # Named in Japanese under code page 1252, which cannot spell it: the name goes
 # in UTF-16 all the way.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 wine_code_page 1252
 elsewhere=$work/elsewhere
 mkdir -p "$elsewhere"
 folder=$work/棋譜-dropped
 cp -a "$records" "$folder"
-wine_start "$elsewhere" "$exe" "$(windows_path "$folder")"
+wine_start "$elsewhere" "$exe" "$(wine_path "$folder")"
 if ! wine_main_window; then
   fail "a folder argument: the window did not show"
 else
@@ -259,7 +258,7 @@ else
 fi
 # A record file dropped by mistake, and a folder that is not there: the error
 # box, no window, and status 2 once it is closed.
-for argument in "$(windows_path "$records/short.sgf")" 'Z:\no\such\folder'; do
+for argument in "$(wine_path "$records/short.sgf")" 'Z:\no\such\folder'; do
   wine_start "$elsewhere" "$exe" "$argument"
   if ! timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
     fail "the argument $argument: no error box"

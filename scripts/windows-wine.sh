@@ -14,6 +14,8 @@
 #                               EXE itself, or for 65001 a copy with the code
 #                               page in its manifest (made once a session, by
 #                               the test build's manifest_tool.exe)
+#   wine_path PATH              PATH as a Windows program is given it: on
+#                               drive Z:, which Wine maps to the root
 #   wine_start FOLDER EXE [ARGS...]
 #                               starts EXE in FOLDER in the background, with
 #                               ARGS on its command line; its pid in $wine_pid
@@ -150,6 +152,8 @@ wine_run() {
   shift
   LC_ALL=$wine_locale wine "$exe" "$@" </dev/null
 }
+
+wine_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 wine_start() {
   local folder=$1 exe

@@ -18,6 +18,11 @@ int UsageError(const ProgramDescription& program, const ProgramStreams& streams,
 
 }  // namespace
 
+bool IsOwnOption(const ProgramDescription& program, std::string_view argument) {
+  return argument == "--utf8" || (argument == "--verbose" && program.takes_verbose) ||
+         (argument == "--choose-folder" && program.takes_choose_folder);
+}
+
 std::optional<int> AnswerHelpOrVersion(const ProgramDescription& program,
                                        std::span<char* const> arguments,
                                        const ProgramStreams& streams) {
@@ -43,12 +48,10 @@ std::optional<int> ReadCommandLine(const ProgramDescription& program,
   read = {};
   for (const char* argument : arguments) {
     const std::string_view arg = argument;
-    if (arg == "--verbose" && program.takes_verbose) {
-      read.verbose = true;
-    } else if (arg == "--choose-folder" && program.takes_choose_folder) {
-      read.choose_folder = true;
-    } else if (arg == "--utf8") {
-      read.utf8 = true;
+    if (IsOwnOption(program, arg)) {
+      read.verbose |= arg == "--verbose";
+      read.choose_folder |= arg == "--choose-folder";
+      read.utf8 |= arg == "--utf8";
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError(program, streams, "unknown option '" + std::string(arg) + "'");
     } else if (read.folder != nullptr) {

@@ -47,6 +47,10 @@ inline std::span<char* const> ArgumentsOf(int argc, char* const* argv) {
   return {argv + 1, static_cast<std::size_t>(argc - 1)};
 }
 
+// Whether `argument` is one of the program's own options (--utf8 and those
+// its description says it takes), which a toolkit must leave to it.
+bool IsOwnOption(const ProgramDescription& program, std::string_view argument);
+
 // --help or --version anywhere among `arguments` (the program's name left
 // out): prints the usage or "NAME VERSION" and returns kExitDone; otherwise
 // nothing.

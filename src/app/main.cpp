@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QString>
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -50,9 +49,6 @@ constexpr const char* kUsage =
 constexpr ProgramDescription kProgram{"vantrel2sgf", kUsage, /*takes_verbose=*/false,
                                       /*takes_choose_folder=*/true};
 
-// The program's own options, which Qt does not take.
-constexpr std::string_view kOwnOptions[] = {"--utf8", "--choose-folder"};
-
 // --choose-folder without a folder: the folder the user chooses, starting in
 // the home folder, in the desktop's own dialog where its platform theme has
 // one and in Qt's otherwise, as the file name the system takes; nothing when
@@ -73,7 +69,7 @@ int main(int argc, char* argv[]) {
   const auto given = ArgumentsOf(argc, argv);
   if (auto status = AnswerHelpOrVersion(kProgram, given)) return *status;
   const bool options_for_qt = std::ranges::any_of(given, [](std::string_view arg) {
-    return arg.starts_with('-') && std::ranges::find(kOwnOptions, arg) == std::end(kOwnOptions);
+    return arg.starts_with('-') && !IsOwnOption(kProgram, arg);
   });
   // Read from argc and argv as they stand when it runs: after Qt, without
   // Qt's options.
