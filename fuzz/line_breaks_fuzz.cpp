@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CodePage.h"
-#include "platform/LineBreaks.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/LineBreaks.h"
 
 namespace {
 

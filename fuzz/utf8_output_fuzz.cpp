@@ -14,7 +14,7 @@
 #include "conversion/CharsetDeclaration.h"
 #include "conversion/LeadBytes.h"
 #include "conversion/Utf8.h"
-#include "platform/Cp932Decoding.h"
+#include "platform/text/Cp932Decoding.h"
 
 namespace {
 

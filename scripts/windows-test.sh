@@ -155,7 +155,7 @@ done
 # read the whole table alike.
 {
   printf '(;GM[1]C['
-  sed -n 's/^CP932_CHARACTER(0x\(00[A-D].\|[89E-F].\)\(..\),.*/\1\2/p' tests/platform/cp932_table.inc |
+  sed -n 's/^CP932_CHARACTER(0x\(00[A-D].\|[89E-F].\)\(..\),.*/\1\2/p' tests/platform/text/cp932_table.inc |
     sed 's/^00//; s/\(..\)/\\x\1/g' | tr -d '\n' | xargs -0 printf
   printf ']\r\n(;B[aa])\r\n(;B[bb])\r\n)'
 } >"$records/characters.sgf"

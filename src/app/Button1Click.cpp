@@ -3,10 +3,10 @@
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
 #include "app/Utf8Output.h"
-#include "platform/Errors.h"
-#include "platform/FileIdentity.h"
-#include "platform/FileSearch.h"
-#include "platform/MemoFiles.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileIdentity.h"
+#include "platform/files/FileSearch.h"
+#include "platform/forms/MemoFiles.h"
 
 // The batch: every record file of the table, from the last name found to the
 // first, loaded into the memo, converted, and saved under its own name into

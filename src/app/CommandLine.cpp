@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/Version.h"
-#include "platform/CodePage.h"
-#include "platform/CurrentFolder.h"
+#include "platform/files/CurrentFolder.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/CodePage.h"
-#include "platform/CurrentFolder.h"
+#include "platform/files/CurrentFolder.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 

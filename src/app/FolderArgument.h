@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/DisplayBackend.h"
+#include "platform/forms/DisplayBackend.h"
 
 struct FolderArguments {
   bool utf8 = false;  // --utf8: every output saved as UTF-8 where it can be

@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
 int RunMainWindow(DisplayBackend& backend, const char* program_path, bool save_as_utf8) {
   Application->SetBackend(&backend);

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/Errors.h"
-#include "platform/FileSearch.h"
-#include "platform/LargeBuffers.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileSearch.h"
+#include "platform/text/LargeBuffers.h"
 
 TForm1* Form1 = nullptr;
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "conversion/RecordWorkspace.h"
-#include "platform/Application.h"
-#include "platform/Controls.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Controls.h"
 
 class TForm1 : public TForm, public RecordWorkspace {
  public:

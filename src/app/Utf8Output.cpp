@@ -2,8 +2,8 @@
 
 #include "conversion/CharsetDeclaration.h"
 #include "conversion/Utf8.h"
-#include "platform/Cp932Decoding.h"
-#include "platform/LargeBuffers.h"
+#include "platform/text/Cp932Decoding.h"
+#include "platform/text/LargeBuffers.h"
 
 std::optional<std::string> OutputAsUtf8(std::string_view text, std::size_t& unread_at) {
   std::string utf8;

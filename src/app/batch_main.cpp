@@ -11,9 +11,9 @@
 #include "app/CommandLine.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
-#include "platform/CodePage.h"
+#include "platform/text/CodePage.h"
 #ifdef _WIN32
-#include "platform/WideStrings.h"
+#include "platform/text/WideStrings.h"
 #endif
 
 namespace {

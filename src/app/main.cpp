@@ -16,7 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RunMainWindow.h"
-#include "platform/qt/QtBackend.h"
+#include "platform/forms/qt/QtBackend.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/FolderArgument.h"
 #include "app/RunMainWindow.h"
-#include "platform/Application.h"
-#include "platform/CodePage.h"
-#include "platform/WideStrings.h"
-#include "platform/win32/Win32Backend.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/win32/Win32Backend.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/WideStrings.h"
 
 // Last: its macros must not reach the program's own headers.
 #include <windows.h>

@@ -13,8 +13,8 @@
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
-#include "platform/Errors.h"
-#include "platform/FileStream.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileStream.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
 

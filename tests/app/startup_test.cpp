@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "platform/CodePage.h"
+#include "platform/text/CodePage.h"
 #include "support/TempFolder.h"
 #ifdef _WIN32
 #include "support/WindowsNames.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "platform/Application.h"
-#include "platform/qt/QtBackend.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/qt/QtBackend.h"
 #include "support/TempFolder.h"
 
 namespace window_testing {

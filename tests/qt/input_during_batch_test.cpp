@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "WindowFixture.h"
-#include "platform/FileStream.h"
+#include "platform/files/FileStream.h"
 
 namespace {
 

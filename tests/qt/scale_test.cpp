@@ -14,7 +14,7 @@
 #include <string>
 
 #include "WindowFixture.h"
-#include "platform/qt/OuterFrameSizer.h"
+#include "platform/forms/qt/OuterFrameSizer.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <utility>
 
 #include "app/Unit1.h"
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/FileStream.h"
-#include "platform/win32/Win32Backend.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileStream.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/win32/Win32Backend.h"
 #include "support/TempFolder.h"
 #include "support/WindowsNames.h"
 

@@ -1,0 +1,59 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/FileSearch.h"
+
+struct FileSearch::State {
+  DIR* folder = nullptr;
+  std::string wildcard;
+  int attributes = 0;
+};
+
+FileSearch::FileSearch() = default;
+FileSearch::~FileSearch() { FindClose(); }
+
+int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& entry) {
+  FindClose();
+  const std::size_t slash = pattern.find_last_of('/');
+  const bool has_folder = slash != std::string_view::npos;
+  const std::string folder = !has_folder  ? std::string(".")
+                             : slash == 0 ? std::string("/")
+                                          : std::string(pattern.substr(0, slash));
+  const std::string_view wildcard = has_folder ? pattern.substr(slash + 1) : pattern;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 1;
+  state_ = std::make_unique<State>();
+  state_->folder = dir;
+  state_->wildcard.assign(wildcard);
+  state_->attributes = attributes;
+  return FindNext(entry);
+}
+
+int FileSearch::FindNext(TSearchRec& entry) {
+  if (!state_) return 1;
+  const int folder_fd = dirfd(state_->folder);
+  while (const dirent* found = readdir(state_->folder)) {
+    const char* name = found->d_name;
+    if (fnmatch(state_->wildcard.c_str(), name, FNM_CASEFOLD) != 0) continue;
+    struct stat info {};
+    if (fstatat(folder_fd, name, &info, 0) != 0) continue;  // vanished, or a broken link
+    const bool is_folder = S_ISDIR(info.st_mode);
+    if (!is_folder && !S_ISREG(info.st_mode)) continue;
+    if (is_folder && (state_->attributes & faDirectory) == 0) continue;
+    if (name[0] == '.' && !is_folder) continue;  // a hidden file
+    entry.Name.assign(name);
+    entry.Attr = is_folder ? faDirectory : faArchive;
+    return 0;
+  }
+  return 1;
+}
+
+void FileSearch::FindClose() {
+  if (state_ && state_->folder != nullptr) closedir(state_->folder);
+  state_.reset();
+}
+
+void CreateFolder(std::string_view path) { ::mkdir(std::string(path).c_str(), 0777); }

@@ -1,0 +1,237 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "conversion/Text.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/RemovedOnSignal_posix.h"
+#include "platform/text/LargeBuffers.h"
+
+namespace {
+
+// Closes a descriptor on every way out of a read.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+ private:
+  int fd_;
+};
+
+// A temporary name: "." and the target's name, cut to fit, and a suffix of
+// six characters, so that no search for records finds it.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size();
+
+// Whether saves may begin in an unnamed file; tests turn it off to take the
+// named way on a file system that has unnamed files.
+std::atomic<bool> unnamed_files_allowed{true};
+
+// The permissions an ordinary create would give: 0666 less the umask. mkstemp
+// gives 0600, which would hide the output files from everybody else.
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// The folder part of `path`: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary name beside `target`, its suffix still to fill. It repeats as
+// much of the target's name as leaves room for the "." and the suffix within
+// a name's 255 bytes, cut before a UTF-8 continuation byte so that a UTF-8
+// name gives a UTF-8 name.
+std::string TemporaryPattern(const std::string& target) {
+  const std::size_t slash = target.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t kept = std::min(target.size() - base, kTemporaryNameRoom);
+  if (kept < target.size() - base) {
+    while (kept > 0 && (static_cast<unsigned char>(target[base + kept]) & 0xC0) == 0x80) --kept;
+  }
+  return target.substr(0, base) + "." + target.substr(base, kept) + std::string(kTemporarySuffix);
+}
+
+// Replaces the pattern's X's with letters and digits that differ from call to
+// call and from process to process.
+void FillSuffix(std::string& name) {
+  static constexpr std::string_view kAlphabet =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^
+                       static_cast<std::uint64_t>(::clock());
+  for (std::size_t k = name.size() - 6; k < name.size(); ++k) {
+    name[k] = kAlphabet[bits % kAlphabet.size()];
+    bits /= kAlphabet.size();
+  }
+}
+
+// A file in `folder` that has no name at all (O_TMPFILE): a program killed
+// while writing it leaves nothing behind. -1 where the kernel or the file
+// system has no such files, or where /proc, through which the finished file
+// is given a name, is not mounted.
+int OpenUnnamedFile(const std::string& folder) {
+#ifdef O_TMPFILE
+  if (!unnamed_files_allowed.load() || ::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)folder;
+  return -1;
+#endif
+}
+
+class PosixFileWriter final : public FileWriter {
+ public:
+  // `temporary` is the temporary file's name, or empty while the file has none.
+  PosixFileWriter(std::string target, std::string temporary, int fd)
+      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {
+    if (!temporary_.empty()) removed_on_signal_.Register(temporary_);
+  }
+  ~PosixFileWriter() override {
+    const TerminatingSignalsHeld held;
+    Discard();
+  }
+  PosixFileWriter(const PosixFileWriter&) = delete;
+  PosixFileWriter& operator=(const PosixFileWriter&) = delete;
+
+  std::size_t Write(std::string_view bytes) override {
+    for (;;) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written >= 0) return static_cast<std::size_t>(written);
+      if (errno != EINTR) return 0;
+    }
+  }
+
+  void Commit() override {
+    // The file bears a name only from here to the rename, with the signals
+    // that would end the program held back; another thread that takes one
+    // meanwhile removes the name through the registration.
+    const TerminatingSignalsHeld held;
+    if (temporary_.empty() && !LinkUnnamedFile()) {
+      Discard();
+      throw EFCreateError(target_);
+    }
+    // A close can report a write that failed late (a full disk on a network
+    // file system): the bytes are not all there.
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      Discard();
+      throw EWriteError();
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      Discard();
+      throw EFCreateError(target_);
+    }
+    removed_on_signal_.Release();
+    committed_ = true;
+  }
+
+ private:
+  // Gives the unnamed file a fresh temporary name beside the target.
+  bool LinkUnnamedFile() {
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+    std::string name = TemporaryPattern(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      FillSuffix(name);
+      if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary_ = std::move(name);
+        removed_on_signal_.Register(temporary_);
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  void Discard() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    removed_on_signal_.Release();
+  }
+
+  std::string target_;
+  std::string temporary_;
+  int fd_;
+  bool committed_ = false;
+  RemovedOnSignal removed_on_signal_;
+};
+
+}  // namespace
+
+std::string ReadFileBytes(std::string_view path, std::size_t limit) {
+  const std::string name(path);
+  // O_NONBLOCK: a FIFO put in a record file's place opens at once, instead of
+  // waiting for a writer, and is then refused as not a plain file.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw EFOpenError(path);
+  const Descriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
+
+  const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
+  std::string bytes = NewRecordText(size);
+  bool failed = false;
+  OverwriteText(bytes, size, [fd, &failed](char* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::read(fd, data + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failed = true;
+      if (got <= 0) break;  // an error, or the file got shorter after its size was taken
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  });
+  if (failed) throw EFOpenError(path);
+  return bytes;
+}
+
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
+  std::string target(path);
+  // What an ordinary create refuses stays refused: a folder or a read-only
+  // file at the name. A file without any write permission is read-only for
+  // every user, root included, as Windows has it for its administrators. A
+  // symbolic link there is replaced, so where it points does not matter.
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw EFCreateError(path);
+    if (S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 ||
+                                  (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+                                   (errno == EACCES || errno == EROFS || errno == ETXTBSY)))) {
+      throw EFCreateError(path);
+    }
+  }
+
+  // The temporary file stands beside the target, so the rename never crosses
+  // a file system. Where it can, it has no name until every byte is written.
+  if (const int fd = OpenUnnamedFile(FolderOf(target)); fd >= 0) {
+    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd);
+  }
+  std::string temporary = TemporaryPattern(target);
+  const TerminatingSignalsHeld held;  // from creation to registration
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw EFCreateError(path);
+  auto writer = std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd);
+  if (::fchmod(fd, CreationMode()) != 0) throw EFCreateError(path);
+  return writer;
+}
+
+void AllowUnnamedTemporaryFiles(bool allowed) { unnamed_files_allowed.store(allowed); }

@@ -1,0 +1,33 @@
+#include "platform/forms/MemoFiles.h"
+
+#include <cstring>
+
+#include "platform/files/Errors.h"
+#include "platform/files/FileStream.h"
+#include "platform/forms/Controls.h"
+#include "platform/text/LineBreaks.h"
+
+std::string LoadRecordText(std::string_view path, std::size_t capacity) {
+  std::string bytes = ReadFileBytes(path, capacity + 1);
+  if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
+    bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
+  // Normalising at most doubles a text, so only one longer than half the
+  // capacity needs counting before the normalised copy is made.
+  if (bytes.size() > capacity ||
+      (bytes.size() > capacity / 2 && NormalisedLength(bytes) > capacity)) {
+    throw EInvalidOperation();
+  }
+  return NormaliseLineBreaks(std::move(bytes));
+}
+
+void SaveRecordText(std::string_view path, std::string_view text) {
+  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path);
+  if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
+  writer->Commit();
+}
+
+// The loaded text holds no zero byte already: no second look for one.
+void TMemo::LoadFromFile(std::string_view path) { text_ = LoadRecordText(path, kCapacity); }
+
+void TMemo::SaveToFile(std::string_view path) const { SaveRecordText(path, Text()); }

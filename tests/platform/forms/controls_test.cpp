@@ -1,0 +1,115 @@
+#include "platform/forms/Controls.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/files/Errors.h"
+#include "platform/forms/Application.h"
+
+namespace {
+
+// Records what a display backend is told.
+class RecordingBackend : public DisplayBackend {
+ public:
+  void FormCreated(TForm& form) override { events.push_back("created " + form.Name()); }
+  void ControlChanged(TControl& control) override { events.push_back("changed " + control.Name()); }
+  void UpdateWindow(TForm& form) override { events.push_back("update " + form.Name()); }
+  void CursorChanged(TCursor cursor) override {
+    events.push_back("cursor " + std::to_string(cursor));
+  }
+  void ShowErrorBox(const ErrorBox& box) override { events.push_back("box " + box.Text); }
+  void Run(TForm& form) override { events.push_back("run " + form.Name()); }
+  void CloseForm(TForm& form) override { events.push_back("close " + form.Name()); }
+  std::vector<std::string> events;
+};
+
+class TestForm : public TForm {
+ public:
+  explicit TestForm(TApplication*) : TForm("TestForm") { Button = AddControl<TButton>("Button"); }
+  std::string ExceptionContext(const Exception&) const override { return "context"; }
+  TButton* Button;
+};
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Application->SetBackend(nullptr);
+    Application->DestroyForms();
+    Application->ClearLastErrorBox();
+    Screen->SetCursor(crDefault);
+  }
+};
+
+TEST_F(ControlsTest, ClickDispatchShowsAnEscapingErrorInTheBox) {
+  Application->Initialize("/usr/bin/vantrel2sgf-batch");
+  auto* form = Application->CreateForm<TestForm>();
+  int clicks = 0;
+  form->Button->OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, form->Button);
+    ++clicks;
+    throw EWriteError();
+  };
+  EXPECT_FALSE(form->Button->Click());
+  EXPECT_EQ(clicks, 1);
+  ASSERT_TRUE(Application->LastErrorBox().has_value());
+  EXPECT_EQ(Application->LastErrorBox()->Title, "vantrel2sgf-batch");
+  EXPECT_EQ(Application->LastErrorBox()->Text, EWriteError().Message() + ".\ncontext");
+}
+
+TEST_F(ControlsTest, DisabledButtonIgnoresClicks) {
+  auto* form = Application->CreateForm<TestForm>();
+  int clicks = 0;
+  form->Button->OnClick = [&](TObject*) { ++clicks; };
+  form->Button->SetEnabled(false);
+  EXPECT_TRUE(form->Button->Click());
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ControlsTest, BackendIsToldOfEveryChange) {
+  RecordingBackend backend;
+  Application->SetBackend(&backend);
+  auto* form = Application->CreateForm<TestForm>();
+  form->Button->SetCaption("Close");
+  form->Button->SetCaption("Close");  // unchanged: no event
+  Screen->SetCursor(crHourGlass);
+  form->Update();
+  Application->Run();
+  form->Close();
+  const std::vector<std::string> expected = {"created TestForm", "changed Button",
+                                             "cursor -11",       "update TestForm",
+                                             "run TestForm",     "close TestForm"};
+  EXPECT_EQ(backend.events, expected);
+  EXPECT_TRUE(form->Closed());
+}
+
+TEST_F(ControlsTest, TitleFromProgramFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/x/vantrel2sgf", "vantrel2sgf"},
+      {"C:\\Tools\\VANTREL2SGF.EXE", "Vantrel2sgf"},
+      {"Project1.exe", "Project1"},
+      {"a.b.c", "a"},
+      // Code page 932: アプリ's second bytes 0x41 ("A") and 0x8A stay.
+      {"\x83\x41\x83\x76\x83\x8aX.EXE", "\x83\x41\x83\x76\x83\x8ax"},
+      // 表 (0x95 0x5C) in a folder's name and in the program's.
+      {"C:\\\x95\x5c\\\x8a\xfb\x95\x88\x95\x5c.exe", "\x8a\xfb\x95\x88\x95\x5c"},
+  };
+  for (const auto& [path, title] : cases) {
+    Application->Initialize(path);
+    EXPECT_EQ(Application->Title(), title);
+  }
+}
+
+TEST_F(ControlsTest, MemoKeepsTextUpToFirstZeroByte) {
+  auto* form = Application->CreateForm<TestForm>();
+  (void)form;
+  TMemo memo(nullptr, "Memo");
+  memo.SetText(std::string_view("ab\0cd", 5));
+  EXPECT_EQ(memo.Text(), "ab");
+  memo.SetText(std::string("x\r\ny"));
+  EXPECT_EQ(memo.Text(), "x\r\ny");
+  memo.Clear();
+  EXPECT_EQ(memo.Text(), "");
+}
+
+}  // namespace

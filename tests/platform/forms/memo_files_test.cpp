@@ -1,0 +1,339 @@
+// The memo's load and save on real files in a temporary folder: the bytes that
+// reach the memo and the file, the errors with their exact messages, and a save
+// that fails part-way (through the file stream's writer seam).
+#include "platform/forms/MemoFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/files/Errors.h"
+#include "platform/files/FileStream.h"
+#include "platform/forms/Controls.h"
+#include "support/Bytes.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::FolderListing;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+// Every byte value but zero, in `order`, with line feeds and carriage returns
+// as a load gives them back; then a zero and a tail that the load cuts off.
+struct EveryByte {
+  std::string file;
+  std::string text;
+};
+EveryByte EveryByteValue(bool descending) {
+  EveryByte every;
+  for (int k = 1; k < 256; ++k) {
+    const char byte = static_cast<char>(descending ? 256 - k : k);
+    every.file += byte;
+    // No lead byte here is followed by CR or LF, so each of them stands alone.
+    every.text += (byte == '\r' || byte == '\n') ? "\r\n"s : std::string(1, byte);
+  }
+  every.file += "\0tail"s;
+  return every;
+}
+
+std::string Message(std::string_view message_template, std::string_view path) {
+  std::string message(message_template);
+  message.replace(message.find("%s"), 2, path);
+  return message;
+}
+
+class MemoFilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetFileWriterFactory(nullptr); }
+  TempFolder folder_;
+  TMemo memo_{nullptr, "Memo1"};
+};
+
+// Every save twice: beginning in an unnamed file, as this file system allows,
+// and in a named temporary file, as on file systems that do not.
+class SaveTest : public MemoFilesTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { AllowUnnamedTemporaryFiles(GetParam()); }
+  void TearDown() override {
+    AllowUnnamedTemporaryFiles(true);
+    MemoFilesTest::TearDown();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(BothWays, SaveTest, ::testing::Values(true, false),
+                         [](const auto& param_info) {
+                           return param_info.param ? "Unnamed" : "Named";
+                         });
+
+TEST_F(MemoFilesTest, LoadGivesTheBytesUpToTheFirstZeroWithLineBreaksNormalised) {
+  const EveryByte ascending = EveryByteValue(false);
+  const EveryByte descending = EveryByteValue(true);
+  const struct {
+    std::string file;
+    std::string text;
+  } cases[] = {
+      {""s, ""s},
+      {"(;GM[1];B[aa])"s, "(;GM[1];B[aa])"s},
+      {"a\nb\rc\r\nd\r\r\ne\n\r"s, "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n"s},
+      {"ab\0cd\n"s, "ab"s},
+      {"\0abc"s, ""s},
+      {"a\r\0\n"s, "a\r\n"s},
+      {"\x82\n\x82\r\n\x82"s, "\x82\n\x82\r\r\n\x82"s},
+      {"\x82\0\n"s, "\x82"s},
+      {"C[\x83\x5C\x95\x5D]"s, "C[\x83\x5C\x95\x5D]"s},
+      {ascending.file, ascending.text},
+      {descending.file, descending.text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing_support::Escaped(c.file.substr(0, 40)));
+    WriteFile("r.sgf", c.file);
+    memo_.SetText("earlier text"s);
+    memo_.LoadFromFile("r.sgf");
+    EXPECT_BYTES(memo_.Text(), c.text);
+  }
+}
+
+TEST_F(MemoFilesTest, LoadErrors) {
+  fs::create_directory("folder.sgf");
+  ASSERT_EQ(mkfifo("fifo.sgf", 0600), 0);  // must not hang waiting for a writer
+  fs::create_symlink("missing", "broken.sgf");
+  for (const std::string_view path : {"missing.sgf", "folder.sgf", "fifo.sgf", "broken.sgf"}) {
+    SCOPED_TRACE(path);
+    try {
+      memo_.LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& error) {
+      EXPECT_BYTES(error.Message(), Message(EFOpenError::kTemplate, path));
+    }
+  }
+}
+
+// The capacity is given small here; the memo's own is far beyond any record.
+TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
+  constexpr std::size_t kCapacity = 8;
+  const struct {
+    std::string file;
+    bool fits;
+  } cases[] = {
+      {"12345678"s, true},     {"123456789"s, false},
+      {"12345678\0"s, true},   {"12345678\0 and more after the zero"s, true},
+      {"123456789\0"s, false}, {"12\n\n\n"s, true},  // 8 bytes once normalised
+      {"12\n\n\n\n"s, false},                        // 6 bytes, 10 once normalised
+      {"\n\n\n\n"s, true},     {"\n\n\n\n\n"s, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing_support::Escaped(c.file));
+    WriteFile("r.sgf", c.file);
+    if (c.fits) {
+      EXPECT_NO_THROW(LoadRecordText("r.sgf", kCapacity));
+    } else {
+      try {
+        LoadRecordText("r.sgf", kCapacity);
+        ADD_FAILURE() << "no error";
+      } catch (const EInvalidOperation& error) {
+        EXPECT_BYTES(error.Message(), EInvalidOperation::kMessage);
+      }
+    }
+  }
+  // Only the text before the first zero counts, however long the file.
+  WriteFile("long.sgf", "abc\0"s + std::string(1 << 20, 'x'));
+  EXPECT_BYTES(LoadRecordText("long.sgf", kCapacity), "abc");
+}
+
+TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
+  fs::create_directory("NewFile");
+  const std::string texts[] = {
+      ""s,
+      "(;GM[1];B[aa])"s,
+      "no final line break\r\n\tand trailing blanks  "s,
+      "\n\r lone breaks stay as the memo holds them \r"s,
+      "C[\x83\x5C\x95\x5D\x82\xA0]"s,
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing_support::Escaped(text));
+    memo_.SetText(text);
+    memo_.SaveToFile("./NewFile/r.sgf");
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
+}
+
+// Names up to the file system's 255 bytes save too, though the temporary file
+// beside each has a longer name to fit in, and leave no temporary file behind.
+TEST_P(SaveTest, SaveUnderNamesOfEveryLength) {
+  fs::create_directory("NewFile");
+  // "--" and 83 characters of "名人戦名人戦...": 247 bytes end inside a character.
+  const std::string_view kanji[] = {"\xE5\x90\x8D", "\xE4\xBA\xBA", "\xE6\x88\xA6"};
+  std::string utf8_255 = "--";
+  for (int k = 0; k < 83; ++k) utf8_255 += kanji[k % 3];
+  utf8_255 += ".sgf";
+  const std::string names[] = {
+      std::string(243, 'a') + ".sgf",  // 247 bytes: the whole name fits beside the suffix
+      std::string(244, 'b') + ".sgf",  // 248 bytes: the first that does not
+      std::string(251, 'c') + ".sgf",  // 255 bytes
+      utf8_255,
+      std::string(125, '\x95') + "\x5C" + std::string(125, '\x8A') + ".sgf",  // code page 932
+  };
+  std::set<std::string> saved;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_LE(name.size(), 255u);
+    memo_.SetText(name);
+    memo_.SaveToFile("./NewFile/" + name);
+    EXPECT_BYTES(ReadFile(fs::path("NewFile") / name), name);
+    saved.insert(name);
+    EXPECT_EQ(FolderListing("NewFile"), saved);
+  }
+}
+
+TEST_P(SaveTest, SaveReplacesAnExistingFileAndALinkWithoutFollowingIt) {
+  fs::create_directory("NewFile");
+  WriteFile("NewFile/old.sgf", "an older and longer output");
+  WriteFile("elsewhere.sgf", "not to be touched");
+  fs::create_symlink("../elsewhere.sgf", "NewFile/link.sgf");
+  memo_.SetText("new"s);
+  memo_.SaveToFile("./NewFile/old.sgf");
+  memo_.SaveToFile("./NewFile/link.sgf");
+  EXPECT_BYTES(ReadFile("NewFile/old.sgf"), "new");
+  EXPECT_FALSE(fs::is_symlink("NewFile/link.sgf"));
+  EXPECT_BYTES(ReadFile("NewFile/link.sgf"), "new");
+  EXPECT_BYTES(ReadFile("elsewhere.sgf"), "not to be touched");
+  EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"old.sgf", "link.sgf"}));
+}
+
+TEST_P(SaveTest, SaveGivesTheUsualPermissions) {
+  fs::create_directory("NewFile");
+  memo_.SetText("x"s);
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+    const mode_t previous = ::umask(mask);
+    memo_.SaveToFile("./NewFile/r.sgf");
+    ::umask(previous);
+    struct stat info {};
+    ASSERT_EQ(::stat("NewFile/r.sgf", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
+  WriteFile("plain", "a plain file where a folder should be");
+  fs::create_directory("NewFile");
+  fs::create_directory("NewFile/folder.sgf");
+  memo_.SetText("x"s);
+  for (const std::string_view path :
+       {"./Missing/r.sgf", "./plain/r.sgf", "./NewFile/folder.sgf", "./NewFile/"}) {
+    SCOPED_TRACE(path);
+    try {
+      memo_.SaveToFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& error) {
+      EXPECT_BYTES(error.Message(), Message(EFCreateError::kTemplate, path));
+    }
+  }
+  EXPECT_BYTES(ReadFile("plain"), "a plain file where a folder should be");
+  EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"folder.sgf"}));
+}
+
+// A file without any write permission is refused to every user, root
+// included; a file of another user's that only its owner may write is refused
+// to the others. The old output stays.
+TEST_P(SaveTest, SaveRefusesAReadOnlyFile) {
+  const uid_t nobody = 65534;
+  const struct {
+    const char* name;
+    fs::perms perms;
+    bool as_nobody;  // saved by another user than the file's owner (needs root)
+  } cases[] = {
+      {"read-only, saved by its owner", fs::perms::owner_read | fs::perms::others_read, false},
+      {"no permissions at all", fs::perms::none, false},
+      {"read-only, saved by another user", fs::perms::owner_read | fs::perms::others_read, true},
+      {"writable by its owner only, saved by another user",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
+  };
+  fs::permissions(".", fs::perms::all);  // another user may make files here
+  fs::create_directory("NewFile");
+  fs::permissions("NewFile", fs::perms::all);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.as_nobody && ::geteuid() != 0) continue;  // only root can be another user
+    WriteFile("NewFile/r.sgf", "kept");
+    fs::permissions("NewFile/r.sgf", c.perms);
+    memo_.SetText("x"s);
+    if (c.as_nobody) {
+      // The save in a child that has become another user: its exit status
+      // says whether the save was refused.
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+        try {
+          memo_.SaveToFile("./NewFile/r.sgf");
+        } catch (const EFCreateError&) {
+          ::_exit(0);
+        } catch (...) {
+          ::_exit(2);
+        }
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+      EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EFCreateError);
+    }
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+    fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
+  }
+}
+
+// Passes at most `budget` bytes on to the system's writer, as a full disk would.
+class FailingWriter : public FileWriter {
+ public:
+  FailingWriter(std::unique_ptr<FileWriter> inner, std::size_t budget)
+      : inner_(std::move(inner)), budget_(budget) {}
+  std::size_t Write(std::string_view bytes) override {
+    return bytes.size() <= budget_ ? inner_->Write(bytes) : inner_->Write(bytes.substr(0, budget_));
+  }
+  void Commit() override { inner_->Commit(); }
+
+ private:
+  std::unique_ptr<FileWriter> inner_;
+  std::size_t budget_;
+};
+
+TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  fs::create_directory("NewFile");
+  WriteFile("NewFile/r.sgf", "the earlier output");
+  memo_.SetText("a new text that does not fit"s);
+  for (const std::size_t budget : {0, 1, 27}) {
+    SCOPED_TRACE(budget);
+    SetFileWriterFactory([budget](std::string_view path) {
+      return std::make_unique<FailingWriter>(NewSystemFileWriter(path), budget);
+    });
+    try {
+      memo_.SaveToFile("./NewFile/r.sgf");
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& error) {
+      EXPECT_BYTES(error.Message(), EWriteError::kMessage);
+    }
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "the earlier output");
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
+  // With room for every byte the same writer saves.
+  SetFileWriterFactory([](std::string_view path) {
+    return std::make_unique<FailingWriter>(NewSystemFileWriter(path), 28);
+  });
+  memo_.SaveToFile("./NewFile/r.sgf");
+  EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "a new text that does not fit");
+}
+
+}  // namespace
