@@ -1,0 +1,123 @@
+#include "platform/forms/win32/Win32WindowProc.h"
+
+#include <exception>
+
+#include "conversion/Exception.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/win32/Win32Controls.h"
+#include "platform/forms/win32/Win32Gdi.h"
+#include "platform/forms/win32/Win32Input.h"
+#include "platform/forms/win32/Win32Window.h"
+
+namespace win32_backend {
+namespace {
+
+void Click(Window& window, TButton& button) {
+  // Click shows the program's own errors in the box. Nothing may leave a
+  // window procedure, so others are shown the same way, or, when they are no
+  // std::exception, carried out of the message loop.
+  try {
+    button.Click();
+  } catch (const std::exception& error) {
+    Application->ShowException(Exception(error.what()));
+  } catch (...) {
+    window.error = std::current_exception();
+    PostQuitMessage(0);
+  }
+  DropQueuedInput();
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+  }
+  auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+  if (window == nullptr || window->form == nullptr) {
+    return DefWindowProcW(handle, message, wparam, lparam);
+  }
+
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
+        TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
+        if (control != nullptr && control->ControlKind() == TControl::Kind::Button) {
+          Click(*window, static_cast<TButton&>(*control));
+          return 0;
+        }
+      }
+      break;
+    case WM_CTLCOLORSTATIC: {
+      // Labels are opaque, in their own font colour on the form's colour.
+      const auto dc = reinterpret_cast<HDC>(wparam);
+      if (const TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
+        SetTextColor(dc, ToColorRef(ShownFont(*control).Color));
+      }
+      SetBkColor(dc, window->background_color);
+      return reinterpret_cast<LRESULT>(window->background);
+    }
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(window->background);
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(handle, &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, window->background);
+      return 1;
+    }
+    case WM_SETCURSOR:
+      // The application-wide cursor, while it is not the default, stands over
+      // every control of the window.
+      if (LOWORD(lparam) == HTCLIENT && Screen->Cursor() != crDefault) {
+        SetCursor(CursorFor(Screen->Cursor()));
+        return TRUE;
+      }
+      break;
+    case WM_ACTIVATE:
+      // A window left for another (the error box, another program) keeps
+      // note of its focused control; activated again, it gives the focus back
+      // to that control rather than keeping it itself, where no key reaches a
+      // control.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(handle, focus)) window->focused = focus;
+        break;
+      }
+      if (HIWORD(wparam) == 0 && RestoreFocus(*window)) return 0;  // not minimized
+      break;
+    case WM_SETFOCUS:
+      // The window itself has no use for the focus (restored from the task
+      // bar, say): it passes it on to its control.
+      RestoreFocus(*window);
+      return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI, or that monitor's scale was
+      // changed: the controls are scaled again, and the window takes the
+      // rectangle the system suggests for the new DPI.
+      window->dpi = HIWORD(wparam);
+      for (TControl* control : window->form->Controls()) {
+        if (control->Peer() != nullptr) ApplyControl(*window, *control);
+      }
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(handle, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(handle, nullptr, TRUE);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (window->main) PostQuitMessage(0);
+      break;
+    case WM_NCDESTROY:
+      window->form->SetPeer(nullptr);
+      for (TControl* control : window->form->Controls()) control->SetPeer(nullptr);
+      window->handle = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(handle, message, wparam, lparam);
+}
+
+}  // namespace win32_backend
