@@ -56,19 +56,24 @@ run_unit() {
     tail -n 30 "$log" >&2
   fi
 }
+# The build lists its test programs; one left over from an earlier layout of
+# the build folder is not among them.
+test_programs=$root/build/windows/test-programs.txt
+[ -s "$test_programs" ] || { echo "windows: $test_programs lists no test program" >&2; exit 1; }
+test_program() { grep "/$1\.exe\$" "$test_programs"; }
 while IFS= read -r test_exe; do
   run_unit "$test_exe"
-done < <(find "$root/build/windows/tests" -name '*_test.exe' | sort)
+done < <(sort "$test_programs")
 for cp in 1252 65001; do
   wine_code_page "$cp"
   for name in file_search_win32_test file_stream_win32_test startup_test window_texts_test \
     folder_argument_test; do
-    run_unit "$(find "$root/build/windows/tests" -name "$name.exe")"
+    if test_exe=$(test_program "$name"); then run_unit "$test_exe"; else fail "no test program $name"; fi
   done
 done
 wine_code_page 932
 # The window at 150 % and 200 %: every position, size and font height scaled.
-texts_test=$(find "$root/build/windows/tests" -name window_texts_test.exe)
+texts_test=$(test_program window_texts_test) || fail "no test program window_texts_test"
 for dpi in 144 192; do
   wine_dpi "$dpi"
   name=window_texts_test-$dpi
