@@ -13,6 +13,8 @@
 #   - a double-click on "Make  New  File", whose second click comes while the
 #     batch runs, leaves the window open, and a click on "Close" then ends it;
 #   - with --utf8 and a folder, it saves the samples as UTF-8;
+#   - with Qt's own options (-display, -style) among its own and a folder, Qt
+#     takes them, and the main window opens on the folder and converts it;
 #   - started as the desktop's menu starts it, it shows a folder chooser in
 #     the home folder, and converts the folder typed into it; Cancel there
 #     ends it with status 0 and no window;
@@ -154,6 +156,34 @@ diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2
 xdotool mousemove --window "$window" 225 220 click 1
 wait_for_exit "$app" 5 || fail "--utf8: a click on Close did not end the program"
 echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
+
+# Qt's own options among the program's and the folder, as a file manager's
+# "Open With" passes a folder to the menu's command: Qt takes -display (no
+# DISPLAY is set, so only the option brings the window to this display) and
+# -style, the program takes the folder, and the main window opens there at
+# once, with no folder chooser, and converts the folder's records.
+qt_records=$work/qt-options
+mkdir "$qt_records"
+cp samples/*.sgf "$qt_records/"
+(cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --choose-folder \
+  -display "$DISPLAY" -style Fusion "$qt_records") &
+app=$!
+pids+=("$app")
+window=$(wait_for_window 20 --pid "$app" --name Vantrel) ||
+  fail "Qt's options beside a folder: no main window showed"
+xdotool search --all --pid "$app" --name '^Choose the folder' >/dev/null &&
+  fail "Qt's options beside a folder: a folder chooser opened"
+expect_frame "Qt's options beside a folder, first show" 466x300+192+107
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_outputs "$qt_records/NewFile" "$sample_count" 30 ||
+  fail "Qt's options beside a folder: the batch did not end in the folder given"
+sleep 0.5
+diff -r -x .gitattributes tests/samples/NewFile "$qt_records/NewFile" >&2 ||
+  fail "Qt's options beside a folder: the outputs are not tests/samples/NewFile"
+[ ! -e "$work/NewFile" ] || fail "Qt's options beside a folder: it converted the folder it was started from"
+xdotool mousemove --window "$window" 225 220 click 1
+wait_for_exit "$app" 5 || fail "Qt's options beside a folder: a click on Close did not end the program"
+echo "window-test: Qt's -display and -style beside --choose-folder and a folder: that folder converted"
 
 # From the desktop's menu: the desktop entry's command line without its %f, as
 # the menu runs it with no folder, the program under test for vantrel2sgf,

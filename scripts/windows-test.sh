@@ -4,7 +4,9 @@
 # an X server of its own: start it in a folder of records, click its button,
 # compare every output file byte for byte with the Linux build's, click
 # "Close" and see the program end; the same with --utf8, through the window
-# and the console batch runner; a folder given on the command line (as
+# and the console batch runner; "NewFile" a link back to the records' folder,
+# or a record a link to its own output, which the batch runner must refuse to
+# save over as the Linux build does; a folder given on the command line (as
 # Explorer passes one dropped on the program), and arguments that are no
 # folder, which end it after the error box; the manifest the programs carry;
 # the window at 144 and 192 DPI; the zip's console batch runner on the
@@ -239,6 +241,77 @@ for cp in 932 1252; do
 done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
   fail "--utf8: the table of characters came out as Shift-JIS"
+
+# --- A save that would replace its own record: "NewFile" a link back to the
+# records' folder, or the record a link to its own output. Wine makes no link
+# of its own (its CreateSymbolicLinkW does nothing, and it refuses to set a
+# junction), so each link is made here on the Linux side; Wine follows it as
+# Windows follows a junction or a symbolic link. The batch runner must stop
+# on the record as the Linux build does, with the same report (the paths
+# spelled the Windows way), and every file and link must stay as it was.
+# One row a line: the link, the record's name, the code page, what it is.
+link_record='(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])'
+same_file_rows=$(
+  cat <<'ROWS'
+relative r.sgf 932 "NewFile" a link to the records' folder
+absolute r.sgf 932 "NewFile" a link to the records' folder by its full path
+record r.sgf 932 the record a link to its own output
+relative 棋譜.sgf 1252 "NewFile" a link to the records' folder, a record named in kanji under code page 1252
+ROWS
+)
+# make_link LINK NAME: the link LINK in the current folder, which holds the
+# record NAME.
+make_link() {
+  case $1 in
+    relative) ln -s . NewFile ;;
+    absolute) ln -s "$PWD" NewFile ;;
+    record) mkdir NewFile && mv "$2" "NewFile/$2" && ln -s "NewFile/$2" "$2" ;;
+  esac
+}
+# tree_state: every entry under the current folder, links not followed, with
+# its kind, its link's target and its bytes' checksum.
+tree_state() {
+  find . -mindepth 1 -printf '%p %y %l\n' | sort
+  find . -type f -exec md5sum {} + | sort
+}
+row=0
+while read -r link name cp what; do
+  row=$((row + 1))
+  wine_code_page "$cp"
+  for side in linux windows; do
+    folder=$work/same-file-$row-$side
+    mkdir "$folder"
+    printf '%s' "$link_record" >"$folder/$name"
+    printf 'not a record' >"$folder/notes.txt"
+    (cd "$folder" && make_link "$link" "$name")
+  done
+  before=$(cd "$work/same-file-$row-windows" && tree_state)
+  failed_before=$failures
+  linux_status=0
+  (cd "$work/same-file-$row-linux" && "$root/$runner" --verbose >"$work/same-file-$row-linux.out" \
+    2>"$work/same-file-$row-linux.err") || linux_status=$?
+  windows_status=0
+  (cd "$work/same-file-$row-windows" && wine_run "$batch_exe" --verbose \
+    >"$work/same-file-$row-windows.out" 2>"$work/same-file-$row-windows.err") || windows_status=$?
+  # The Linux build's report, its output paths spelled as on Windows.
+  expected_out=$(sed 's|\./NewFile/|.\\NewFile\\|g' "$work/same-file-$row-linux.out")
+  expected_err=$(sed 's|\./NewFile/|.\\NewFile\\|g' "$work/same-file-$row-linux.err")
+  shown_out=$(tr -d '\r' <"$work/same-file-$row-windows.out")
+  shown_err=$(tr -d '\r' <"$work/same-file-$row-windows.err")
+  if [ "$linux_status" != 1 ] || [[ $expected_err != *"$name を作成できません"* ]]; then
+    fail "$what: the Linux build did not refuse the save (status $linux_status): $expected_err"
+  elif [ "$windows_status" != 1 ]; then
+    fail "$what: exit status $windows_status under Wine, not 1: $shown_out $shown_err"
+  elif [ "$shown_out" != "$expected_out" ] || [ "$shown_err" != "$expected_err" ]; then
+    fail "$what: the report under Wine is not the Linux build's: $shown_out | $shown_err"
+  fi
+  [ "$(cat "$work/same-file-$row-windows/$name")" = "$link_record" ] ||
+    fail "$what: the record was changed under Wine"
+  [ "$(cd "$work/same-file-$row-windows" && tree_state)" = "$before" ] ||
+    fail "$what: files or links were changed under Wine"
+  ((failures > failed_before)) ||
+    echo "  $what: refused under Wine as on Linux ($shown_err), every file kept"
+done <<<"$same_file_rows"
 
 # --- A folder on the command line, as Explorer passes one dropped on the
 # program: started from another folder, it works in the one it was given.

@@ -308,6 +308,9 @@ TEST_F(BatchTest, AnOutputThatIsTheRecordItselfIsRefused) {
          fs::create_hard_link("r.sgf", "NewFile/r.sgf");
        }},
 #ifndef _WIN32
+      // Windows makes these links only as junctions or with a privilege, and
+      // Wine not at all: scripts/windows-test.sh makes them on the Linux side
+      // and runs the Windows batch runner on them.
       {"NewFile a link to the records' folder",
        [] { fs::create_directory_symlink(".", "NewFile"); }},
       {"NewFile a link by absolute path",
