@@ -13,6 +13,7 @@
 #include "conversion/Exception.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/WideStrings.h"
 #include "platform/win32/Win32Gdi.h"
 
@@ -424,7 +425,7 @@ void Win32Backend::FormCreated(TForm& form) {
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(), form.Width(),
                       form.Height(), nullptr, nullptr, instance, window.get());
   if (handle == nullptr) {
-    throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+    throw EWin32Error(GetLastError());
   }
   window->handle = handle;
   window->dpi = DpiOf(handle);
@@ -438,7 +439,7 @@ void Win32Backend::FormCreated(TForm& form) {
         control->Top(), control->Width(), control->Height(), handle,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     if (child_handle == nullptr) {
-      throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+      throw EWin32Error(GetLastError());
     }
     SetWindowLongPtrW(child_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     control->SetPeer(child_handle);
