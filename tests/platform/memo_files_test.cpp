@@ -283,9 +283,9 @@ void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, bool as_nobody) {
   } else {
     EXPECT_THROW(memo.SaveToFile("./NewFile/r.sgf"), EFCreateError);
   }
+  fs::permissions("NewFile/r.sgf", fs::perms::owner_all);  // readable by any owner again
   EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
-  fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
 }
 
 TEST_P(SaveTest, SaveRefusesAReadOnlyFileToItsOwner) {
