@@ -11,6 +11,9 @@ bash scripts/setup.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The corpus of real records beside the clone (shared/corpus) must be there:
+# the tests that read it fail without it instead of skipping.
+export VANTREL_REQUIRE_CORPUS=1
 
 echo "== source format"
 bash scripts/format.sh --check
@@ -18,7 +21,7 @@ bash scripts/format.sh --check
 echo "== build with warnings as errors"
 cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON >/dev/null
 cmake --build build/werror -j "$jobs"
-(cd build/werror && ctest --output-on-failure -j "$jobs")
+(cd build/werror && ctest --output-on-failure --no-tests=error -j "$jobs")
 
 echo "== the window under a window manager (Xvfb, openbox)"
 bash scripts/window-test.sh build/werror/src/app/vantrel2sgf
@@ -29,7 +32,7 @@ bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch
 echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j "$jobs")
 
 echo "== the Debian package and the Windows zip"
 bash scripts/package-test.sh
@@ -37,7 +40,5 @@ bash scripts/package-test.sh
 echo "== the Windows build, cross-built and run under Wine (and the zip's batch runner)"
 bash scripts/windows-test.sh
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing"
-  bash scripts/fuzz.sh 60
-fi
+echo "== fuzzing"
+bash scripts/fuzz.sh 60

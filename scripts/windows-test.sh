@@ -138,6 +138,10 @@ if [ -d "$corpus" ]; then
     rm -rf "$probe" && mkdir "$probe" && cp "$file" "$probe/"
     if "$runner" "$probe" >/dev/null 2>&1; then cp "$file" "$records/${relative//\//-}"; fi
   done < <(find "$corpus" -type f -iname '*.sgf' | sort | head -n 450)
+elif [ "${VANTREL_REQUIRE_CORPUS:-0}" = 1 ]; then
+  fail "no corpus of real records at $corpus (VANTREL_REQUIRE_CORPUS=1)"
+else
+  echo "  no corpus at $corpus: the samples and the records written here only"
 fi
 # Line breaks of every kind, a lead byte before a line feed, a name in
 # capitals, and what the search passes over.

@@ -1,5 +1,6 @@
 // The headless batch runner as a program: its command line, its output and
 // exit status, and a run over the real SGF records of the shared corpus.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,45 +14,22 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "conversion/Capacities.h"
+#include "BatchProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using testing_support::FolderListing;
+using testing_support::Outcome;
 using testing_support::ReadFile;
+using testing_support::RunBatch;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program with `arguments` (already quoted for the shell) from the
-// current folder; its output is caught in files outside that folder.
-Outcome RunBatch(const std::string& arguments) {
-  std::string capture = (fs::temp_directory_path() / "vantrel-runner-XXXXXX").string();
-  if (mkdtemp(capture.data()) == nullptr) std::abort();
-  const fs::path out = fs::path(capture) / "out";
-  const fs::path err = fs::path(capture) / "err";
-  const std::string command = "'" VANTREL_BATCH_PROGRAM "' " + arguments + " >'" + out.string() +
-                              "' 2>'" + err.string() + "' </dev/null";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = ReadFile(out);
-  outcome.err = ReadFile(err);
-  fs::remove_all(capture);
-  return outcome;
-}
 
 // Starts the program on `folder` with its standard output on `out` and its
 // standard error and input on /dev/null.
@@ -201,34 +179,57 @@ TEST(BatchRunnerTest, AnErrorGoesToStandardErrorInUtf8) {
   EXPECT_EQ(run.err, "ファイル ./NewFile/r.sgf を作成できません.\n");
 }
 
-// --verbose: a line per record file between the count and the status line;
-// without it, none.
-TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFile) {
-  TempFolder folder;
-  WriteFile("vantrel.sgf", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])");
-  WriteFile("tree.sgf", "(;GM[1];B[pd](;W[dd])(;W[dp]))");
-  WriteFile("\x8A\xFB\x95\x88.sgf", "(;GM[1];B[aa])");  // "棋譜" in code page 932
-  const Outcome quiet = RunBatch("");
-  EXPECT_EQ(quiet.out, "SGF File Count : 3\nConvert OK.  bye-bye.\n");
+// The record files of the current folder in the order the system lists them,
+// which is the order the window's search finds them in.
+std::vector<std::string> ListedRecordFiles() {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.ends_with(".sgf")) names.push_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
 
+// --verbose: a line per record file between the count and the status line,
+// in the order the batch takes them (from the last record file the folder
+// lists to the first); without it, none.
+TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFileInTheBatchsOrder) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    const char* record;
+    const char* line;  // what --verbose says of it
+  } records[] = {
+      {"vantrel.sgf", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])", "converted: vantrel.sgf"},
+      {"tree.sgf", "(;GM[1];B[pd](;W[dd])(;W[dp]))",
+       "copied as already in tree notation: tree.sgf"},
+      {"\x8A\xFB\x95\x88.sgf", "(;GM[1];B[aa])", "converted: 棋譜.sgf"},  // 棋譜 in code page 932
+      {"a.sgf", "(;GM[1];B[aa];W[bb])", "converted: a.sgf"},
+      {"z.sgf", "(;GM[1]\r\n(;B[aa])\r\n(;B[bb])\r\n)",
+       "copied as already in tree notation: z.sgf"},
+  };
+  std::map<std::string, std::string> line_of;
+  for (const auto& r : records) {
+    WriteFile(r.name, r.record);
+    line_of[r.name] = r.line;
+  }
+  const std::vector<std::string> listed = ListedRecordFiles();
+  ASSERT_EQ(listed.size(), 5u);
+  std::string expected = "SGF File Count : 5\n";
+  for (auto name = listed.rbegin(); name != listed.rend(); ++name) {
+    expected += line_of.at(*name) + "\n";
+  }
+  expected += "Convert OK.  bye-bye.\n";
+
+  const Outcome quiet = RunBatch("");
+  EXPECT_EQ(quiet.out, "SGF File Count : 5\nConvert OK.  bye-bye.\n");
   const Outcome run = RunBatch("--verbose");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::set<std::string> lines = {
-      "converted: vantrel.sgf",
-      "copied as already in tree notation: tree.sgf",
-      "converted: 棋譜.sgf",
-  };
-  std::istringstream out(run.out);
-  std::string line;
-  std::getline(out, line);
-  EXPECT_EQ(line, "SGF File Count : 3");
-  std::set<std::string> seen;
-  for (int k = 0; k < 3 && std::getline(out, line); ++k) seen.insert(line);
-  EXPECT_EQ(seen, lines) << run.out;
-  std::getline(out, line);
-  EXPECT_EQ(line, "Convert OK.  bye-bye.");
-  EXPECT_FALSE(std::getline(out, line)) << run.out;
+  EXPECT_EQ(run.out, expected);
 }
 
 // The record file an error stopped on is the last line before the status
@@ -451,17 +452,48 @@ TEST(BatchRunnerTest, KilledDuringASaveLeavesNothingBehind) {
   }
 }
 
+// A record beyond a capacity stops the batch before anything of it is saved,
+// and the error box names the record file on a line under the message.
+TEST(BatchRunnerTest, ARecordBeyondACapacityStopsTheBatchAndIsNamed) {
+  TempFolder folder;
+  // 150 variations side by side after Black's first move: with the main line,
+  // one line of play more than a record holds.
+  std::string record = "(;GM[1];B[pd]";
+  for (int k = 0; k < 150; ++k) record += "(;W[dd])";
+  WriteFile("wide.sgf", record + ";W[dp])");
+  const Outcome run = RunBatch("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "SGF File Count : 1\nPlaese wait a moment ~~ \n");
+  EXPECT_EQ(run.err,
+            "Too many lines of play: a record holds at most 150 games and variations.\n"
+            "wide.sgf\n");
+  EXPECT_FALSE(fs::exists("NewFile/wide.sgf"));
+}
+
 // The real SGF records of the corpus, copied flat into one folder, each name
-// prefixed with its sub-folder (two names repeat across sub-folders).
+// prefixed with its sub-folder (two names repeat across sub-folders). Without
+// the corpus these tests show as skipped, or fail where VANTREL_REQUIRE_CORPUS
+// is 1, as the test command sets it.
 class CorpusTest : public ::testing::Test {
  protected:
-  static constexpr std::string_view kOverCapacity[] = {
-      "libsgfcplusplus__deep-game-tree.sgf",
-      "littlego__Illegal_games__too-many-moves.sgf",
+  // The records beyond the capacities, with the first line of the error box
+  // each gives.
+  static constexpr struct {
+    std::string_view name;
+    std::string_view message;
+  } kOverCapacity[] = {
+      {"libsgfcplusplus__deep-game-tree.sgf",
+       "Too many moves in one line of play: a game or variation holds at most 499 moves"},
+      {"littlego__Illegal_games__too-many-moves.sgf",
+       "Too many moves in one line of play: a game or variation holds at most 499 moves"},
   };
 
   void SetUp() override {
     if (!fs::is_directory(VANTREL_CORPUS_DIR)) {
+      const char* required = std::getenv("VANTREL_REQUIRE_CORPUS");
+      if (required != nullptr && std::string_view(required) == "1") {
+        FAIL() << "no corpus at " VANTREL_CORPUS_DIR " (VANTREL_REQUIRE_CORPUS=1)";
+      }
       GTEST_SKIP() << "no corpus at " VANTREL_CORPUS_DIR;
     }
     fs::create_directory(folder_.Path() / "all");
@@ -478,9 +510,9 @@ class CorpusTest : public ::testing::Test {
 
 TEST_F(CorpusTest, EveryRecordWithinTheCapacitiesEndsInNewFile) {
   std::set<std::string> names = FolderListing("all");
-  for (std::string_view name : kOverCapacity) {
-    ASSERT_EQ(names.erase(std::string(name)), 1u) << name;
-    fs::remove(fs::path("all") / name);
+  for (const auto& record : kOverCapacity) {
+    ASSERT_EQ(names.erase(std::string(record.name)), 1u) << record.name;
+    fs::remove(fs::path("all") / record.name);
   }
   ASSERT_LE(names.size(), 500u);
   const Outcome run = RunBatch("all");
@@ -492,22 +524,16 @@ TEST_F(CorpusTest, EveryRecordWithinTheCapacitiesEndsInNewFile) {
 }
 
 TEST_F(CorpusTest, ARecordBeyondTheCapacitiesStopsTheBatchAndIsNamed) {
-  const std::set<std::string_view> capacity_messages = {
-      capacity::kTooManyBranches, capacity::kTooManyMoves, capacity::kCommentTooLong,
-      capacity::kTooManyCommentBytes, capacity::kMoveNumberTooHigh};
-  for (std::string_view name : kOverCapacity) {
-    SCOPED_TRACE(name);
-    const fs::path alone = fs::path("alone") / name;
+  for (const auto& record : kOverCapacity) {
+    SCOPED_TRACE(record.name);
+    const fs::path alone = fs::path("alone") / record.name;
     fs::create_directories(alone);
-    fs::copy_file(fs::path("all") / name, alone / name);
+    fs::copy_file(fs::path("all") / record.name, alone / record.name);
     const Outcome run = RunBatch("'" + alone.string() + "'");
     EXPECT_EQ(run.status, 1);
     // The message, a full stop, and the record file's name on a line of its own.
-    const std::size_t stop = run.err.find(".\n");
-    ASSERT_NE(stop, std::string::npos) << run.err;
-    EXPECT_TRUE(capacity_messages.count(std::string_view(run.err).substr(0, stop))) << run.err;
-    EXPECT_EQ(run.err.substr(stop + 2), std::string(name) + "\n");
-    EXPECT_FALSE(fs::exists(alone / "NewFile" / name));
+    EXPECT_EQ(run.err, std::string(record.message) + ".\n" + std::string(record.name) + "\n");
+    EXPECT_FALSE(fs::exists(alone / "NewFile" / record.name));
   }
 }
 

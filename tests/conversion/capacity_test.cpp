@@ -1,6 +1,8 @@
-// Each capacity of the workspace one below, at and one above its limit: up to
-// the limit the record converts, beyond it ECapacityError names the limit and
-// nothing is written.
+// Each capacity of the workspace one below, at and one above its limit, as the
+// workspace sees it: the table entries and output up to the limit, and beyond
+// it ECapacityError with nothing written and no slot past the last. Which
+// record converts and the exact text of each error, as its box shows it, are
+// pinned in tests/app/error_texts_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,79 +11,25 @@
 #include "conversion/Capacities.h"
 #include "conversion/Exception.h"
 #include "support/Bytes.h"
+#include "support/CapacityRecords.h"
 
 namespace {
 
+using testing_support::CommentOfLength;
+using testing_support::CommentsAfterPool;
 using testing_support::Convert;
+using testing_support::DeepMoveNumber;
+using testing_support::Games;
+using testing_support::MainLineOfMoves;
+using testing_support::NestedVariations;
+using testing_support::SideBySideVariations;
 using testing_support::StartedWorkspace;
+using testing_support::VariationOfMoves;
 
-// `count` moves alternating from Black, each ";B[aa]" or ";W[bb]".
-std::string Moves(int count, bool black_first = true) {
-  std::string moves;
-  for (int k = 0; k < count; ++k) moves += (k % 2 == 0) == black_first ? ";B[aa]" : ";W[bb]";
-  return moves;
-}
-
-// The main line Black aa, then `count` variations of one White move each after
-// it, then White ss.
-std::string SideBySideVariations(int count) {
-  std::string text = "(;GM[1];B[aa]";
-  for (int v = 0; v < count; ++v) text += "(;W[bb])";
-  return text + ";W[ss])";
-}
-
-// `count` variations, each inside the one before; the closing parentheses are
-// kept apart so that the text does not read as tree notation.
-std::string NestedVariations(int count) {
-  std::string text = "(;GM[1];B[aa]";
-  for (int v = 0; v < count; ++v) text += v % 2 == 0 ? "(;W[bb]" : "(;B[cc]";
-  for (int v = 0; v < count; ++v) text += ") ";
-  return text + ")";
-}
-
-std::string Games(int further) {
-  std::string text = "(;GM[1];B[aa])";
-  for (int g = 0; g < further; ++g) text += "\r\n(;GM[1];W[bb])";
-  return text;
-}
-
-std::string CommentOfLength(int length) {
-  return "(;GM[1];B[aa]C[" + std::string(static_cast<std::size_t>(length), 'x') + "];W[bb])";
-}
-
-// Comments of `pooled` bytes in all after the first moves, then one more.
-std::string CommentsAfterPool(int pooled) {
-  std::string text = "(;GM[1]";
-  int move = 0;
-  while (pooled > 0) {
-    const int length = pooled < 9999 ? pooled : 9999;
-    text +=
-        Moves(1, move % 2 == 0) + "C[" + std::string(static_cast<std::size_t>(length), 'c') + "]";
-    pooled -= length;
-    ++move;
-  }
-  return text + Moves(1, move % 2 == 0) + "C[last])";
-}
-
-// Lines of play nested five deep after moves 499, 499, 499, 499 and `last`:
-// the innermost variation's first move number is 1997 + `last`.
-std::string DeepMoveNumber(int last) {
-  std::string text = "(;GM[1]";
-  for (int level = 0; level < 4; ++level) text += Moves(499) + " (";
-  text += Moves(last) + " (" + Moves(1);
-  for (int level = 0; level < 5; ++level) text += " )";
-  return text + " )";
-}
-
-void ExpectCapacityError(const std::string& text, const char* message) {
+void ExpectCapacityError(const std::string& text) {
   auto w = StartedWorkspace();
   w->OutputText = Text("earlier");
-  try {
-    Convert(*w, text);
-    ADD_FAILURE() << "no error; expected: " << message;
-  } catch (const ECapacityError& error) {
-    EXPECT_BYTES(error.Message(), message);
-  }
+  EXPECT_THROW(Convert(*w, text), ECapacityError);
   EXPECT_BYTES(w->OutputText.View(), "earlier");
   EXPECT_LE(w->BranchCount, capacity::kLastSlot);
 }
@@ -96,8 +44,8 @@ TEST(CapacityTest, LinesOfPlaySideBySide) {
   EXPECT_EQ(w->MoveTable[149][0], 5001);
   EXPECT_EQ(w->MoveTable[0][0], 1002);
   EXPECT_EQ(w->MoveTable[0][2], 418);
-  ExpectCapacityError(SideBySideVariations(150), capacity::kTooManyBranches);
-  ExpectCapacityError(SideBySideVariations(151), capacity::kTooManyBranches);
+  ExpectCapacityError(SideBySideVariations(150));
+  ExpectCapacityError(SideBySideVariations(151));
 }
 
 TEST(CapacityTest, LinesOfPlayNestedAndTheirOutput) {
@@ -114,7 +62,7 @@ TEST(CapacityTest, LinesOfPlayNestedAndTheirOutput) {
   for (int v = 0; v < 149; ++v) expected += ")\r\n";
   expected += ")";
   EXPECT_BYTES(w->OutputText.View(), expected);
-  ExpectCapacityError(NestedVariations(150), capacity::kTooManyBranches);
+  ExpectCapacityError(NestedVariations(150));
 }
 
 TEST(CapacityTest, Games) {
@@ -126,21 +74,21 @@ TEST(CapacityTest, Games) {
   std::string expected = "(;GM[1];B[aa])";
   for (int g = 0; g < 149; ++g) expected += "\r\n\r\n(;W[bb])";
   EXPECT_BYTES(w->OutputText.View(), expected);
-  ExpectCapacityError(Games(150), capacity::kTooManyBranches);
+  ExpectCapacityError(Games(150));
 }
 
 TEST(CapacityTest, MovesInOneLineOfPlay) {
   auto w = StartedWorkspace();
-  ASSERT_EQ(Convert(*w, "(;GM[1]" + Moves(498) + ")"), 1);
+  ASSERT_EQ(Convert(*w, MainLineOfMoves(498)), 1);
   EXPECT_EQ(w->MoveTable[0][0], 1498);
-  ASSERT_EQ(Convert(*w, "(;GM[1]" + Moves(499) + ")"), 1);
+  ASSERT_EQ(Convert(*w, MainLineOfMoves(499)), 1);
   EXPECT_EQ(w->MoveTable[0][0], 1499);
   EXPECT_EQ(w->MoveTable[0][499], 22);
-  ExpectCapacityError("(;GM[1]" + Moves(500) + ")", capacity::kTooManyMoves);
+  ExpectCapacityError(MainLineOfMoves(500));
 
-  ASSERT_EQ(Convert(*w, "(;GM[1];B[aa](" + Moves(499, false) + ") )"), 1);
+  ASSERT_EQ(Convert(*w, VariationOfMoves(499)), 1);
   EXPECT_EQ(w->MoveTable[1][0], 5499);
-  ExpectCapacityError("(;GM[1];B[aa](" + Moves(500, false) + ") )", capacity::kTooManyMoves);
+  ExpectCapacityError(VariationOfMoves(500));
 }
 
 TEST(CapacityTest, BytesOfOneComment) {
@@ -150,7 +98,7 @@ TEST(CapacityTest, BytesOfOneComment) {
   ASSERT_EQ(Convert(*w, CommentOfLength(9999)), 1);
   EXPECT_EQ(w->CommentTable[0][1], 9999);
   EXPECT_EQ(w->OutputText.Length(), 7 + 6 + 2 + 9999 + 1 + 6 + 1);
-  ExpectCapacityError(CommentOfLength(10000), capacity::kCommentTooLong);
+  ExpectCapacityError(CommentOfLength(10000));
 }
 
 TEST(CapacityTest, CommentBytesBeforeAComment) {
@@ -160,7 +108,7 @@ TEST(CapacityTest, CommentBytesBeforeAComment) {
   ASSERT_EQ(Convert(*w, CommentsAfterPool(214747)), 1);
   EXPECT_EQ(w->CommentTable[0][23], 2147470004);
   EXPECT_EQ(w->CommentPool.Length(), 214751);
-  ExpectCapacityError(CommentsAfterPool(214748), capacity::kTooManyCommentBytes);
+  ExpectCapacityError(CommentsAfterPool(214748));
 }
 
 TEST(CapacityTest, FirstMoveNumberOfAVariation) {
@@ -171,7 +119,7 @@ TEST(CapacityTest, FirstMoveNumberOfAVariation) {
   EXPECT_EQ(w->BranchLinks[1], 500000499);
   EXPECT_EQ(w->BranchLinks[4], 1997003499);
   EXPECT_EQ(w->BranchLinks[5], 2147004150);
-  ExpectCapacityError(DeepMoveNumber(151), capacity::kMoveNumberTooHigh);
+  ExpectCapacityError(DeepMoveNumber(151));
 }
 
 TEST(CapacityTest, TheErrorIsOfTheFamily) {

@@ -43,6 +43,15 @@ class EInvalidOperation : public Exception {
       "\x82\xcc\x90\xa7\x8c\xc0\x82\xf0\x89\x7a\x82\xa6\x82\xdc\x82\xb5\x82\xbd";
 };
 
+// A window or control the system would not create: "Win32 Error.  Code: "
+// and the system's error code.
+class EWin32Error : public Exception {
+ public:
+  explicit EWin32Error(unsigned long code)
+      : Exception(std::string(kPrefix).append(std::to_string(code))) {}
+  static constexpr std::string_view kPrefix = "Win32 Error.  Code: ";
+};
+
 // The error box's text for a message: a full stop is appended when the
 // message's last byte sorts after "." (so "." and ")" get none, nor does an
 // empty message).

@@ -245,54 +245,65 @@ TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
 // A file without any write permission is refused to every user, root
 // included; a file of another user's that only its owner may write is refused
 // to the others. The old output stays.
-TEST_P(SaveTest, SaveRefusesAReadOnlyFile) {
+struct ReadOnlyCase {
+  const char* name;
+  fs::perms perms;
+};
+
+// Saves over NewFile/r.sgf, made with `perms`, as this process's user or, with
+// `as_nobody`, as another user than the file's owner (in a child that has
+// become that user, which needs root): the save must be refused.
+void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, bool as_nobody) {
+  SCOPED_TRACE(c.name);
   const uid_t nobody = 65534;
-  const struct {
-    const char* name;
-    fs::perms perms;
-    bool as_nobody;  // saved by another user than the file's owner (needs root)
-  } cases[] = {
-      {"read-only, saved by its owner", fs::perms::owner_read | fs::perms::others_read, false},
-      {"no permissions at all", fs::perms::none, false},
-      {"read-only, saved by another user", fs::perms::owner_read | fs::perms::others_read, true},
-      {"writable by its owner only, saved by another user",
-       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
-  };
   fs::permissions(".", fs::perms::all);  // another user may make files here
-  fs::create_directory("NewFile");
+  fs::create_directories("NewFile");
   fs::permissions("NewFile", fs::perms::all);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.as_nobody && ::geteuid() != 0) continue;  // only root can be another user
-    WriteFile("NewFile/r.sgf", "kept");
-    fs::permissions("NewFile/r.sgf", c.perms);
-    memo_.SetText("x"s);
-    if (c.as_nobody) {
-      // The save in a child that has become another user: its exit status
-      // says whether the save was refused.
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
-        try {
-          memo_.SaveToFile("./NewFile/r.sgf");
-        } catch (const EFCreateError&) {
-          ::_exit(0);
-        } catch (...) {
-          ::_exit(2);
-        }
-        ::_exit(1);
+  WriteFile("NewFile/r.sgf", "kept");
+  fs::permissions("NewFile/r.sgf", c.perms);
+  memo.SetText("x"s);
+  if (as_nobody) {
+    // The child's exit status says whether the save was refused.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(3);
+      try {
+        memo.SaveToFile("./NewFile/r.sgf");
+      } catch (const EFCreateError&) {
+        ::_exit(0);
+      } catch (...) {
+        ::_exit(2);
       }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    } else {
-      EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EFCreateError);
+      ::_exit(1);
     }
-    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
-    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
-    fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  } else {
+    EXPECT_THROW(memo.SaveToFile("./NewFile/r.sgf"), EFCreateError);
   }
+  fs::permissions("NewFile/r.sgf", fs::perms::owner_all);  // readable by any owner again
+  EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
+  EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+}
+
+TEST_P(SaveTest, SaveRefusesAReadOnlyFileToItsOwner) {
+  const ReadOnlyCase cases[] = {
+      {"read-only", fs::perms::owner_read | fs::perms::others_read},
+      {"no permissions at all", fs::perms::none},
+  };
+  for (const auto& c : cases) ExpectSaveRefused(memo_, c, /*as_nobody=*/false);
+}
+
+TEST_P(SaveTest, SaveRefusesAnotherUsersFileThatOnlyItsOwnerMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can save as another user";
+  const ReadOnlyCase cases[] = {
+      {"read-only", fs::perms::owner_read | fs::perms::others_read},
+      {"writable by its owner only",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read},
+  };
+  for (const auto& c : cases) ExpectSaveRefused(memo_, c, /*as_nobody=*/true);
 }
 
 // Passes at most `budget` bytes on to the system's writer, as a full disk would.

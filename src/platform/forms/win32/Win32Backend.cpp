@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "conversion/Exception.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/win32/Win32Controls.h"
 #include "platform/forms/win32/Win32Gdi.h"
 #include "platform/forms/win32/Win32Input.h"
@@ -70,7 +70,7 @@ void Win32Backend::FormCreated(TForm& form) {
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(), form.Width(),
                       form.Height(), nullptr, nullptr, instance, window.get());
   if (handle == nullptr) {
-    throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+    throw EWin32Error(GetLastError());
   }
   window->handle = handle;
   window->dpi = DpiOf(handle);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "conversion/Exception.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/win32/Win32Gdi.h"
 #include "platform/text/CodePage.h"
 
@@ -84,7 +84,7 @@ void CreateControls(Window& window, HINSTANCE instance) {
         control->Top(), control->Width(), control->Height(), window.handle,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     if (child_handle == nullptr) {
-      throw Exception("Win32 Error.  Code: " + std::to_string(GetLastError()));
+      throw EWin32Error(GetLastError());
     }
     SetWindowLongPtrW(child_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     control->SetPeer(child_handle);
