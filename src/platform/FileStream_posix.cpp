@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,32 +72,74 @@ std::string TemporaryPattern(const std::string& target) {
 }
 
 // Replaces the pattern's X's with letters and digits that differ from call to
-// call and from process to process.
+// call and from process to process: a counter, spread over the alphabet,
+// from a start taken once per process. A name that is taken all the same is
+// passed over by the caller.
 void FillSuffix(std::string& name) {
   static constexpr std::string_view kAlphabet =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static const std::uint64_t seed =
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::clock());
   static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^
-                       static_cast<std::uint64_t>(::clock());
+  std::uint64_t bits = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
   for (std::size_t k = name.size() - 6; k < name.size(); ++k) {
     name[k] = kAlphabet[bits % kAlphabet.size()];
     bits /= kAlphabet.size();
   }
 }
 
+// Whether /proc is mounted, through which an unnamed file is given a name:
+// asked once per process.
+bool ProcessFilesVisible() {
+  static const bool visible = ::access("/proc/self/fd", X_OK) == 0;
+  return visible;
+}
+
 // A file in `folder` that has no name at all (O_TMPFILE): a program killed
 // while writing it leaves nothing behind. -1 where the kernel or the file
-// system has no such files, or where /proc, through which the finished file
-// is given a name, is not mounted.
+// system has no such files, or where /proc is not mounted.
 int OpenUnnamedFile(const std::string& folder) {
 #ifdef O_TMPFILE
-  if (!unnamed_files_allowed.load() || ::access("/proc/self/fd", X_OK) != 0) return -1;
+  if (!unnamed_files_allowed.load() || !ProcessFilesVisible()) return -1;
   return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
   (void)folder;
   return -1;
 #endif
+}
+
+// The effective user, asked once: the program never changes its user. A
+// child forked from the process asks again, since it may change its own.
+std::atomic<bool> effective_user_known{false};
+std::atomic<uid_t> effective_user{0};
+extern "C" void ForgetEffectiveUser() { effective_user_known.store(false); }
+
+uid_t EffectiveUser() {
+  static const bool forgotten_in_children =
+      ::pthread_atfork(nullptr, nullptr, ForgetEffectiveUser) == 0;
+  if (!forgotten_in_children) return ::geteuid();
+  if (!effective_user_known.load()) {
+    effective_user.store(::geteuid());
+    effective_user_known.store(true);
+  }
+  return effective_user.load();
+}
+
+// Whether the file that `info` describes, at `path`, is read-only to the
+// caller, as an ordinary create would find it. A file without any write
+// permission is read-only for every user, root included, as Windows has it
+// for its administrators. The caller's own file that its owner may write, and
+// that nobody may run (so it cannot be busy as a running program), is not:
+// that much the look already taken answers. Anything else is asked of the
+// system, which weighs groups, access lists and read-only mounts.
+bool IsReadOnly(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & 0222) == 0) return true;
+  if (info.st_uid == EffectiveUser() && (info.st_mode & S_IWUSR) != 0 &&
+      (info.st_mode & 0111) == 0) {
+    return false;
+  }
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EROFS || errno == ETXTBSY);
 }
 
 class PosixFileWriter final : public FileWriter {
@@ -106,10 +149,7 @@ class PosixFileWriter final : public FileWriter {
       : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {
     if (!temporary_.empty()) removed_on_signal_.Register(temporary_);
   }
-  ~PosixFileWriter() override {
-    const TerminatingSignalsHeld held;
-    Discard();
-  }
+  ~PosixFileWriter() override { Discard(); }
   PosixFileWriter(const PosixFileWriter&) = delete;
   PosixFileWriter& operator=(const PosixFileWriter&) = delete;
 
@@ -140,8 +180,9 @@ class PosixFileWriter final : public FileWriter {
       Discard();
       throw EFCreateError(target_);
     }
+    // The name is the target's now: nothing is left to remove.
     removed_on_signal_.Release();
-    committed_ = true;
+    temporary_.clear();
   }
 
  private:
@@ -161,22 +202,28 @@ class PosixFileWriter final : public FileWriter {
     return false;
   }
 
+  // Closes the file and removes its temporary name, if it has one. Removing
+  // the name and its registration is one step for the signals, so that a
+  // signal between them cannot remove a name that another file has taken
+  // since. After a commit there is nothing left to do.
   void Discard() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    if (temporary_.empty()) return;
+    const TerminatingSignalsHeld held;
+    ::unlink(temporary_.c_str());
     removed_on_signal_.Release();
+    temporary_.clear();
   }
 
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // empty while the file has no name, and once it bears the target's
   int fd_;
-  bool committed_ = false;
   RemovedOnSignal removed_on_signal_;
 };
 
 }  // namespace
 
-std::string ReadFileBytes(std::string_view path, std::size_t limit) {
+std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from) {
   const std::string name(path);
   // O_NONBLOCK: a FIFO put in a record file's place opens at once, instead of
   // waiting for a writer, and is then refused as not a plain file.
@@ -185,6 +232,10 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   const Descriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
+  if (read_from != nullptr) {
+    *read_from = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                  true};
+  }
 
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
   std::string bytes = NewRecordText(size);
@@ -204,18 +255,18 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   return bytes;
 }
 
-std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {
   std::string target(path);
   // What an ordinary create refuses stays refused: a folder or a read-only
-  // file at the name. A file without any write permission is read-only for
-  // every user, root included, as Windows has it for its administrators. A
-  // symbolic link there is replaced, so where it points does not matter.
+  // file at the name (IsReadOnly). A symbolic link there is replaced, so where
+  // it points does not matter. One look at the name answers these and whether
+  // the file there is the one to be spared.
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw EFCreateError(path);
-    if (S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 ||
-                                  (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
-                                   (errno == EACCES || errno == EROFS || errno == ETXTBSY)))) {
+    const FileIdentity standing{static_cast<std::uint64_t>(info.st_dev),
+                                static_cast<std::uint64_t>(info.st_ino), true};
+    if (S_ISDIR(info.st_mode) || standing.Matches(spared) ||
+        (S_ISREG(info.st_mode) && IsReadOnly(target, info))) {
       throw EFCreateError(path);
     }
   }

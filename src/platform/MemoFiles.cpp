@@ -7,8 +7,8 @@
 #include "platform/FileStream.h"
 #include "platform/LineBreaks.h"
 
-std::string LoadRecordText(std::string_view path, std::size_t capacity) {
-  std::string bytes = ReadFileBytes(path, capacity + 1);
+std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from) {
+  std::string bytes = ReadFileBytes(path, capacity + 1, read_from);
   if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
   }
@@ -21,13 +21,17 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity) {
   return NormaliseLineBreaks(std::move(bytes));
 }
 
-void SaveRecordText(std::string_view path, std::string_view text) {
-  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path);
+void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared) {
+  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path, spared);
   if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
   writer->Commit();
 }
 
 // The loaded text holds no zero byte already: no second look for one.
-void TMemo::LoadFromFile(std::string_view path) { text_ = LoadRecordText(path, kCapacity); }
+void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
+  text_ = LoadRecordText(path, kCapacity, read_from);
+}
 
-void TMemo::SaveToFile(std::string_view path) const { SaveRecordText(path, Text()); }
+void TMemo::SaveToFile(std::string_view path, const FileIdentity& spared) const {
+  SaveRecordText(path, Text(), spared);
+}
