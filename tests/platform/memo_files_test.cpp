@@ -243,31 +243,51 @@ TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
 }
 
 // A file without any write permission is refused to every user, root
-// included; a file of another user's that only its owner may write is refused
-// to the others. The old output stays.
+// included; a file that its owner may not write is refused to its owner, even
+// where others may write it; a file of another user's that only its owner may
+// write is refused to the others. The old output stays.
 TEST_P(SaveTest, SaveRefusesAReadOnlyFile) {
   const uid_t nobody = 65534;
+  enum class Saver {
+    kOwner,         // the test's own user, owner of the file (root, in CI)
+    kOwnerNotRoot,  // the file's owner, not root: nobody's file saved by nobody when root
+    kOther,         // another user than the file's owner (needs root)
+  };
   const struct {
     const char* name;
     fs::perms perms;
-    bool as_nobody;  // saved by another user than the file's owner (needs root)
+    Saver saver;
   } cases[] = {
-      {"read-only, saved by its owner", fs::perms::owner_read | fs::perms::others_read, false},
-      {"no permissions at all", fs::perms::none, false},
-      {"read-only, saved by another user", fs::perms::owner_read | fs::perms::others_read, true},
+      {"read-only, saved by its owner", fs::perms::owner_read | fs::perms::others_read,
+       Saver::kOwner},
+      {"no permissions at all", fs::perms::none, Saver::kOwner},
+      {"writable by others but not its owner, saved by its owner",
+       fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write,
+       Saver::kOwnerNotRoot},
+      {"read-only, saved by another user", fs::perms::owner_read | fs::perms::others_read,
+       Saver::kOther},
       {"writable by its owner only, saved by another user",
-       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true},
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, Saver::kOther},
   };
+  const bool root = ::geteuid() == 0;
   fs::permissions(".", fs::perms::all);  // another user may make files here
   fs::create_directory("NewFile");
   fs::permissions("NewFile", fs::perms::all);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.as_nobody && ::geteuid() != 0) continue;  // only root can be another user
+    if (c.saver == Saver::kOther && !root) continue;  // only root can be another user
     WriteFile("NewFile/r.sgf", "kept");
     fs::permissions("NewFile/r.sgf", c.perms);
     memo_.SetText("x"s);
-    if (c.as_nobody) {
+    const bool as_nobody = root && c.saver != Saver::kOwner;
+    if (as_nobody) {
+      if (c.saver == Saver::kOwnerNotRoot) {
+        ASSERT_EQ(::chown("NewFile/r.sgf", nobody, nobody), 0);
+      }
+      // This process saves over a file of its own first, so that what it has
+      // learnt of its user cannot stand for the child's.
+      WriteFile("own.sgf", "own");
+      memo_.SaveToFile("./own.sgf");
       // The save in a child that has become another user: its exit status
       // says whether the save was refused.
       const pid_t child = ::fork();
@@ -291,7 +311,60 @@ TEST_P(SaveTest, SaveRefusesAReadOnlyFile) {
     }
     EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
     EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+    ASSERT_EQ(::chown("NewFile/r.sgf", ::geteuid(), ::getegid()), 0);
     fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
+  }
+}
+
+// A save refuses to replace the file it was made from, whichever writer is
+// installed: the file itself at the output's name, through a hard link or a
+// folder link. A link at the output's name to that file is replaced, not
+// followed, and so is an unrelated file.
+TEST_P(SaveTest, SaveSparesTheFileItWasMadeFrom) {
+  const struct {
+    const char* name;
+    const char* output;
+    void (*arrange)();
+    bool refused;
+  } cases[] = {
+      {"the file itself", "./r.sgf", [] {}, true},
+      {"a hard link of it", "./NewFile/r.sgf",
+       [] { fs::create_hard_link("r.sgf", "NewFile/r.sgf"); }, true},
+      {"through a link to its folder", "./Back/r.sgf",
+       [] { fs::create_directory_symlink(".", "Back"); }, true},
+      {"a link to it at the output's name", "./NewFile/r.sgf",
+       [] { fs::create_symlink("../r.sgf", "NewFile/r.sgf"); }, false},
+      {"another file", "./NewFile/r.sgf", [] { WriteFile("NewFile/r.sgf", "other"); }, false},
+  };
+  for (const bool through_factory : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (through_factory ? ", a test writer" : ""));
+      const TempFolder folder;
+      fs::create_directory("NewFile");
+      WriteFile("r.sgf", "the record");
+      c.arrange();
+      if (through_factory) {
+        SetFileWriterFactory([](std::string_view path) { return NewSystemFileWriter(path); });
+      }
+      FileIdentity record;
+      memo_.LoadFromFile("r.sgf", &record);
+      EXPECT_TRUE(record.known);
+      memo_.SetText("the output"s);
+      if (c.refused) {
+        try {
+          memo_.SaveToFile(c.output, record);
+          ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& error) {
+          EXPECT_BYTES(error.Message(), Message(EFCreateError::kTemplate, c.output));
+        }
+        EXPECT_BYTES(ReadFile("r.sgf"), "the record");
+      } else {
+        memo_.SaveToFile(c.output, record);
+        EXPECT_BYTES(ReadFile("r.sgf"), "the record");
+        EXPECT_BYTES(ReadFile(c.output), "the output");
+      }
+      SetFileWriterFactory(nullptr);
+    }
   }
 }
 
