@@ -10,7 +10,9 @@
 // leaves an earlier file of that name as it was. On Linux the temporary file
 // has no name at all while it is written (where the file system allows), and
 // otherwise its name is removed if SIGTERM, SIGINT or SIGHUP ends the program,
-// so that no killed save leaves a file behind.
+// so that no killed save leaves a file behind. An unnamed file whose target
+// name is free when it is complete takes that name directly, with no
+// temporary name in between.
 #pragma once
 
 #include <cstddef>

@@ -144,9 +144,14 @@ bool IsReadOnly(const std::string& path, const struct stat& info) {
 
 class PosixFileWriter final : public FileWriter {
  public:
-  // `temporary` is the temporary file's name, or empty while the file has none.
-  PosixFileWriter(std::string target, std::string temporary, int fd)
-      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {
+  // `temporary` is the temporary file's name, or empty while the file has
+  // none; `target_absent` says that nothing stood at the target's name when
+  // the save began.
+  PosixFileWriter(std::string target, std::string temporary, int fd, bool target_absent)
+      : target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        fd_(fd),
+        target_absent_(target_absent) {
     if (!temporary_.empty()) removed_on_signal_.Register(temporary_);
   }
   ~PosixFileWriter() override { Discard(); }
@@ -162,6 +167,7 @@ class PosixFileWriter final : public FileWriter {
   }
 
   void Commit() override {
+    if (temporary_.empty() && target_absent_ && TakeTargetName()) return;
     // The file bears a name only from here to the rename, with the signals
     // that would end the program held back; another thread that takes one
     // meanwhile removes the name through the registration.
@@ -186,9 +192,32 @@ class PosixFileWriter final : public FileWriter {
   }
 
  private:
+  // Where nothing stood at the target's name, the unnamed file takes that
+  // name at once and never bears another: a signal can leave nothing behind
+  // but the whole output, and there is no earlier file to keep. False, with
+  // the file as it was, when the name cannot be taken so (something has come
+  // to stand there since), for the usual way to go on.
+  bool TakeTargetName() {
+    if (::linkat(AT_FDCWD, DescriptorPath().c_str(), AT_FDCWD, target_.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      return false;
+    }
+    // A close can report a write that failed late (see Commit). Unnamed files
+    // live on local file systems, which report none there, but should one
+    // come all the same, the name is given up again: it stood empty before.
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      ::unlink(target_.c_str());
+      throw EWriteError();
+    }
+    return true;
+  }
+
+  // The unnamed file as a path that linkat takes.
+  std::string DescriptorPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
   // Gives the unnamed file a fresh temporary name beside the target.
   bool LinkUnnamedFile() {
-    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string descriptor = DescriptorPath();
     std::string name = TemporaryPattern(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
       FillSuffix(name);
@@ -218,6 +247,7 @@ class PosixFileWriter final : public FileWriter {
   std::string target_;
   std::string temporary_;  // empty while the file has no name, and once it bears the target's
   int fd_;
+  bool target_absent_;
   RemovedOnSignal removed_on_signal_;
 };
 
@@ -262,7 +292,9 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const Fil
   // it points does not matter. One look at the name answers these and whether
   // the file there is the one to be spared.
   struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0) {
+  const bool found = ::lstat(target.c_str(), &info) == 0;
+  const bool target_absent = !found && errno == ENOENT;
+  if (found) {
     const FileIdentity standing{static_cast<std::uint64_t>(info.st_dev),
                                 static_cast<std::uint64_t>(info.st_ino), true};
     if (S_ISDIR(info.st_mode) || standing.Matches(spared) ||
@@ -274,13 +306,14 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const Fil
   // The temporary file stands beside the target, so the rename never crosses
   // a file system. Where it can, it has no name until every byte is written.
   if (const int fd = OpenUnnamedFile(FolderOf(target)); fd >= 0) {
-    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd);
+    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd, target_absent);
   }
   std::string temporary = TemporaryPattern(target);
   const TerminatingSignalsHeld held;  // from creation to registration
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError(path);
-  auto writer = std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd);
+  auto writer =
+      std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd, false);
   if (::fchmod(fd, CreationMode()) != 0) throw EFCreateError(path);
   return writer;
 }

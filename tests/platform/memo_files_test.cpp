@@ -242,6 +242,34 @@ TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"folder.sgf"}));
 }
 
+// What comes to stand at the name while a save is written, where nothing
+// stood when it began, is replaced as an earlier file would be, a link
+// without following it; a name still free is taken. Nothing else is left.
+TEST_P(SaveTest, SaveReplacesWhatAppearedAtTheNameMeanwhile) {
+  const struct {
+    const char* name;
+    void (*appear)();
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a file", [] { WriteFile("NewFile/r.sgf", "made meanwhile"); }},
+      {"a link", [] { fs::create_symlink("../elsewhere.sgf", "NewFile/r.sgf"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    fs::create_directory("NewFile");
+    WriteFile("elsewhere.sgf", "not to be touched");
+    const auto writer = NewSystemFileWriter("./NewFile/r.sgf");
+    ASSERT_EQ(writer->Write("the output"), 10u);
+    c.appear();
+    writer->Commit();
+    EXPECT_FALSE(fs::is_symlink("NewFile/r.sgf"));
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "the output");
+    EXPECT_BYTES(ReadFile("elsewhere.sgf"), "not to be touched");
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
+}
+
 // A file without any write permission is refused to every user, root
 // included; a file that its owner may not write is refused to its owner, even
 // where others may write it; a file of another user's that only its owner may
