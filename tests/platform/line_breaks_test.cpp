@@ -154,7 +154,7 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
   }
 }
 
-// The scan goes 32 bytes at a time: every break, after a lead byte or not, at
+// The scan goes 64 bytes at a time: every break, after a lead byte or not, at
 // every offset around a block's edge.
 TEST(LineBreaksTest, BreaksAtEveryOffsetAroundABlockEdge) {
   const std::string kBreaks[] = {"\x82\r\n"s, "\x82\x82\r\n"s, "\x82\r"s, "\x82\n"s,
