@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,9 @@ class Descriptor {
 // six characters, so that no search for records finds it.
 constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size();
+
+// How much of a large record one read takes (ReadFileBytes).
+constexpr std::size_t kReadPiece = std::size_t{64} << 10;
 
 // Whether saves may begin in an unnamed file; tests turn it off to take the
 // named way on a file system that has unnamed files.
@@ -270,17 +274,34 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
   std::string bytes = NewRecordText(size);
   bool failed = false;
-  OverwriteText(bytes, size, [fd, &failed](char* data, std::size_t count) {
+  // Reads `count` bytes to `data`, or as many as the file still has (it got
+  // shorter after its size was taken), or up to an error.
+  const auto read_to = [fd, &failed](char* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
       const ssize_t got = ::read(fd, data + done, count - done);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) failed = true;
-      if (got <= 0) break;  // an error, or the file got shorter after its size was taken
+      if (got <= 0) break;
       done += static_cast<std::size_t>(got);
     }
     return done;
-  });
+  };
+  if (size <= kReadPiece) {
+    OverwriteText(bytes, size, read_to);
+  } else {
+    // A large file goes through a piece of memory that stays in the
+    // processor's cache, each piece appended to the text: OverwriteText
+    // would zero the whole text before the read wrote over it, where the
+    // library has no way round that, and write its memory twice.
+    const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    while (bytes.size() < size) {
+      const std::size_t wanted = std::min(kReadPiece, size - bytes.size());
+      const std::size_t got = read_to(piece.get(), wanted);
+      bytes.append(piece.get(), got);
+      if (got < wanted) break;
+    }
+  }
   if (failed) throw EFOpenError(path);
   return bytes;
 }

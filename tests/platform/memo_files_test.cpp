@@ -149,6 +149,34 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
   EXPECT_BYTES(LoadRecordText("long.sgf", kCapacity), "abc");
 }
 
+// A large file is read a piece of 64 KiB at a time: every byte arrives, in
+// order, up to the limit, whether the file or the limit ends in a piece or at
+// its edge.
+TEST_F(MemoFilesTest, ReadsLargeFilesWholeUpToTheLimit) {
+  constexpr std::size_t kPiece = 64 << 10;
+  std::string pattern;
+  for (std::size_t k = 0; pattern.size() < 3 * kPiece + 10; ++k) {
+    pattern += static_cast<char>('!' + (k * 7 + k / 251) % 90);
+  }
+  const struct {
+    std::size_t size;
+    std::size_t limit;
+  } cases[] = {
+      {kPiece - 1, kPiece},         {kPiece, kPiece},          {kPiece + 1, kPiece + 1},
+      {kPiece + 1, kPiece},         {3 * kPiece + 5, 1 << 30}, {3 * kPiece + 5, 2 * kPiece + 3},
+      {3 * kPiece + 5, 2 * kPiece},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+    WriteFile("big.sgf", pattern.substr(0, c.size));
+    FileIdentity identity;
+    const std::string bytes = ReadFileBytes("big.sgf", c.limit, &identity);
+    EXPECT_EQ(bytes.size(), std::min(c.size, c.limit));
+    EXPECT_TRUE(bytes == pattern.substr(0, std::min(c.size, c.limit)));
+    EXPECT_TRUE(identity.Matches(IdentityAt("big.sgf")));
+  }
+}
+
 TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
   fs::create_directory("NewFile");
   const std::string texts[] = {
