@@ -31,9 +31,14 @@
 // a device), so that nothing put in a record file's place can hold the batch.
 // The text has room to spare for its conversion to be written over it
 // (NewRecordText). `read_from`, when given, is set to the identity of the file
-// read, taken from the open file itself.
+// read, taken from the open file itself. Where a large file is read in pieces
+// (on Linux, beyond 64 KiB), `append`, when given, puts each piece in the
+// text in place of a plain append, in order, told how many bytes the pieces
+// hold together; a file read in one piece does not go through it.
+using PieceAppender =
+    std::function<void(std::string& text, std::string_view piece, std::size_t total)>;
 std::string ReadFileBytes(std::string_view path, std::size_t limit,
-                          FileIdentity* read_from = nullptr);
+                          FileIdentity* read_from = nullptr, const PieceAppender& append = {});
 
 // One save in progress.
 class FileWriter {

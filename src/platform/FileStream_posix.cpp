@@ -257,7 +257,8 @@ class PosixFileWriter final : public FileWriter {
 
 }  // namespace
 
-std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from) {
+std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
+                          const PieceAppender& append) {
   const std::string name(path);
   // O_NONBLOCK: a FIFO put in a record file's place opens at once, instead of
   // waiting for a writer, and is then refused as not a plain file.
@@ -295,11 +296,16 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity
     // would zero the whole text before the read wrote over it, where the
     // library has no way round that, and write its memory twice.
     const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
-    while (bytes.size() < size) {
-      const std::size_t wanted = std::min(kReadPiece, size - bytes.size());
+    for (std::size_t done = 0; done < size;) {
+      const std::size_t wanted = std::min(kReadPiece, size - done);
       const std::size_t got = read_to(piece.get(), wanted);
-      bytes.append(piece.get(), got);
+      if (append) {
+        append(bytes, std::string_view(piece.get(), got), size);
+      } else {
+        bytes.append(piece.get(), got);
+      }
       if (got < wanted) break;
+      done += got;
     }
   }
   if (failed) throw EFOpenError(path);

@@ -170,7 +170,8 @@ bool IsTemporaryFileName(std::wstring_view name, std::wstring_view target_name) 
   });
 }
 
-std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from) {
+std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
+                          const PieceAppender& /*append*/) {  // read in one piece
   // Others may go on reading the record meanwhile, but not write to it.
   const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -90,27 +90,37 @@ int CountBits(BlockBits bits) {
 
 bool IsLead(char byte) { return IsLeadByte(static_cast<unsigned char>(byte)); }
 
-// Whether the byte at `at` starts a character. The byte before a run of lead
-// bytes, when it is not one itself, ends a character (a single byte, or the
-// second of a pair), so the lead bytes right before `at` pair off from the
-// start of their run, or from the start of the text: after an odd run of lead
-// bytes stands a second byte. The walk back stops at the first byte that is
-// not a lead byte, a CR or LF among them: walks from one line break back to
-// the one before never cover the same bytes, however many lead bytes a text
-// holds.
-bool StartsACharacter(const char* data, std::size_t at) {
+// A stretch of text to be judged, and what it follows: the whole text, or a
+// piece of it as it arrives (LineBreakAppender).
+struct Stretch {
+  const char* data;
+  bool first_starts = true;       // whether data[0] starts a character
+  char before = '\0';             // the byte before data[0]; '\0' at the text's start
+  bool before_cr_starts = false;  // whether that byte is a CR that starts a character
+};
+
+// Whether the byte at `at` of `stretch` starts a character. The byte before a
+// run of lead bytes, when it is not one itself, ends a character (a single
+// byte, or the second of a pair), so the lead bytes right before `at` pair
+// off from the start of their run, or from the start of the stretch, by what
+// is known of its first byte: after an odd run of lead bytes stands a second
+// byte. The walk back stops at the first byte that is not a lead byte, a CR
+// or LF among them: walks from one line break back to the one before never
+// cover the same bytes, however many lead bytes a text holds.
+bool StartsACharacter(const Stretch& stretch, std::size_t at) {
   std::size_t run = at;
-  while (run > 0 && IsLead(data[run - 1])) --run;
-  return (at - run) % 2 == 0;
+  while (run > 0 && IsLead(stretch.data[run - 1])) --run;
+  if (run > 0) return (at - run) % 2 == 0;
+  return ((at % 2) == 0) == stretch.first_starts;
 }
 
-// The lone CRs and lone LFs of the block at `at`, one bit a byte, whose
-// kBlock bytes are read at `block` (the text itself, or a copy of its last
-// block filled out with bytes that are no break). Blocks begin at multiples of
-// kBlock, so that a scan forwards and one backwards judge the same blocks.
-// `next` is the byte after the block as the text had it ('\0' after the last
-// block), and the bytes before the block must still be as the text had them:
-// a break is judged by the bytes before it and the one after it.
+// The lone CRs and lone LFs of the block at `at` of `stretch`, one bit a
+// byte, whose kBlock bytes are read at `block` (the stretch itself, or a copy
+// of its last block filled out with bytes that are no break). Blocks begin at
+// multiples of kBlock, so that a scan forwards and one backwards judge the
+// same blocks. `next` is the byte after the block as the text had it ('\0'
+// after the last block), and the bytes before the block must still be as the
+// text had them: a break is judged by the bytes before it and the one after.
 //
 // A CR or LF right after a byte that is not a lead byte starts a character;
 // one right after a lead byte is looked at closer (StartsACharacter), which
@@ -118,12 +128,13 @@ bool StartsACharacter(const char* data, std::size_t at) {
 // an LF follows, and an LF is lone unless it follows a CR that starts one.
 // Apart from those seldom cases, a block is judged without a branch that
 // depends on where its breaks fall.
-inline BlockBits LoneBreaksInBlock(const char* data, std::size_t at, const char* block, char next) {
+inline BlockBits LoneBreaksInBlock(const Stretch& stretch, std::size_t at, const char* block,
+                                   char next) {
   const BlockBits cr = BitsOf(block, '\r');
   const BlockBits lf = BitsOf(block, '\n');
   const BlockBits breaks = cr | lf;
   if (breaks == 0) return 0;
-  const char before = at > 0 ? data[at - 1] : '\0';
+  const char before = at > 0 ? stretch.data[at - 1] : stretch.before;
   // Lead bytes are looked for only where a break follows a byte of 0x80 or
   // above: seldom, in text that ends its lines with ASCII.
   const BlockBits after_high =
@@ -135,10 +146,13 @@ inline BlockBits LoneBreaksInBlock(const char* data, std::size_t at, const char*
   BlockBits starts = breaks & ~after_lead;
   for (BlockBits doubtful = breaks & after_lead; doubtful != 0; doubtful &= doubtful - 1) {
     const int bit = std::countr_zero(doubtful);
-    if (StartsACharacter(data, at + static_cast<std::size_t>(bit))) starts |= BlockBits{1} << bit;
+    if (StartsACharacter(stretch, at + static_cast<std::size_t>(bit))) {
+      starts |= BlockBits{1} << bit;
+    }
   }
   const BlockBits lf_after = (lf >> 1) | (BlockBits{next == '\n'} << (kBlock - 1));
-  const bool cr_start_before = before == '\r' && StartsACharacter(data, at - 1);
+  const bool cr_start_before =
+      at > 0 ? before == '\r' && StartsACharacter(stretch, at - 1) : stretch.before_cr_starts;
   const BlockBits cr_starts = starts & cr;
   const BlockBits after_cr_start = (cr_starts << 1) | BlockBits{cr_start_before};
   return (cr_starts & ~lf_after) | (starts & lf & ~after_cr_start);
@@ -146,24 +160,23 @@ inline BlockBits LoneBreaksInBlock(const char* data, std::size_t at, const char*
 
 // The same for the block of `count` bytes at `at`, the last block when it is
 // short.
-BlockBits LoneBreaksIn(const char* data, std::size_t at, std::size_t count, char next) {
-  if (count == kBlock) return LoneBreaksInBlock(data, at, data + at, next);
+BlockBits LoneBreaksIn(const Stretch& stretch, std::size_t at, std::size_t count, char next) {
+  if (count == kBlock) return LoneBreaksInBlock(stretch, at, stretch.data + at, next);
   char padded[kBlock] = {};
-  std::memcpy(padded, data + at, count);
-  return LoneBreaksInBlock(data, at, padded, next);
+  std::memcpy(padded, stretch.data + at, count);
+  return LoneBreaksInBlock(stretch, at, padded, next);
 }
 
-// Calls `visit(at, count, lone)` for each block from the one at `from` (a
-// multiple of kBlock) to the end, with its lone breaks; stops early where
-// visit answers false.
+// Calls `visit(at, count, lone)` for each block of the `size` bytes of
+// `stretch` from the one at `from` (a multiple of kBlock) to the end, with
+// its lone breaks, the byte after the stretch taken for no LF; stops early
+// where visit answers false.
 template <class Visit>
-void ForEachBlock(std::string_view text, std::size_t from, Visit visit) {
-  const char* const data = text.data();
-  const std::size_t size = text.size();
+void ForEachBlock(const Stretch& stretch, std::size_t size, std::size_t from, Visit visit) {
   for (std::size_t at = from; at < size; at += kBlock) {
     const std::size_t count = std::min(kBlock, size - at);
-    const char next = at + kBlock < size ? data[at + kBlock] : '\0';
-    if (!visit(at, count, LoneBreaksIn(data, at, count, next))) return;
+    const char next = at + kBlock < size ? stretch.data[at + kBlock] : '\0';
+    if (!visit(at, count, LoneBreaksIn(stretch, at, count, next))) return;
   }
 }
 
@@ -209,9 +222,10 @@ void WidenInPlace(char* data, std::size_t size, std::size_t length, std::size_t 
   std::size_t write = length;  // where the bytes already in place begin
   std::size_t run_end = size;  // the bytes from the block after this one to here move up unchanged
   char next = '\0';
+  const Stretch whole{data};
   for (std::size_t at = (size - 1) / kBlock * kBlock;; at -= kBlock) {
     const std::size_t count = std::min(kBlock, size - at);
-    const BlockBits lone = LoneBreaksIn(data, at, count, next);
+    const BlockBits lone = LoneBreaksIn(whole, at, count, next);
     next = data[at];
     if (lone != 0) {
       if (const std::size_t run = run_end - (at + count); run != 0) {
@@ -231,10 +245,11 @@ void WidenInPlace(char* data, std::size_t size, std::size_t length, std::size_t 
 
 std::size_t NormalisedLength(std::string_view bytes) {
   std::size_t length = bytes.size();
-  ForEachBlock(bytes, 0, [&length](std::size_t, std::size_t, BlockBits lone) {
-    length += static_cast<std::size_t>(CountBits(lone));
-    return true;
-  });
+  ForEachBlock(Stretch{bytes.data()}, bytes.size(), 0,
+               [&length](std::size_t, std::size_t, BlockBits lone) {
+                 length += static_cast<std::size_t>(CountBits(lone));
+                 return true;
+               });
   return length;
 }
 
@@ -242,13 +257,14 @@ std::string NormaliseLineBreaks(std::string bytes) {
   const std::string_view in = bytes;
   std::size_t first = in.size();
   std::size_t length = in.size();
-  ForEachBlock(in, 0, [&](std::size_t at, std::size_t, BlockBits lone) {
+  const Stretch whole{in.data()};
+  ForEachBlock(whole, in.size(), 0, [&](std::size_t at, std::size_t, BlockBits lone) {
     if (lone == 0) return true;
     first = at;
     return false;
   });
   if (first == in.size()) return bytes;
-  ForEachBlock(in, first, [&length](std::size_t, std::size_t, BlockBits lone) {
+  ForEachBlock(whole, in.size(), first, [&length](std::size_t, std::size_t, BlockBits lone) {
     length += static_cast<std::size_t>(CountBits(lone));
     return true;
   });
@@ -267,7 +283,7 @@ std::string NormaliseLineBreaks(std::string bytes) {
   out.append(in, 0, first);
   WidenedBlock widened;
   std::size_t copied = first;  // the bytes before it are in `out`
-  ForEachBlock(in, first, [&](std::size_t at, std::size_t count, BlockBits lone) {
+  ForEachBlock(whole, in.size(), first, [&](std::size_t at, std::size_t count, BlockBits lone) {
     if (lone == 0) return true;
     out.append(in, copied, at - copied);
     out.append(widened.bytes, Widen(in.data() + at, count, lone, widened));
@@ -276,4 +292,69 @@ std::string NormaliseLineBreaks(std::string bytes) {
   });
   out.append(in, copied);
   return out;
+}
+
+void LineBreakAppender::Append(std::string& text, std::string_view piece, std::size_t total) {
+  total_ = total;
+  used_ = true;
+  if (piece.empty()) return;
+  if (held_cr_) {
+    held_cr_ = false;
+    if (before_cr_starts_ && piece.front() != '\n' && !raw_ && Widens(text, 1)) {
+      text.append("\r\n");
+    } else {
+      text.push_back('\r');
+      raw_ = raw_ || (before_cr_starts_ && piece.front() != '\n');
+    }
+  }
+  if (raw_) {
+    text.append(piece);
+    return;
+  }
+  // A CR at the end waits for the byte after it.
+  const bool hold = piece.back() == '\r';
+  const std::size_t judged = piece.size() - (hold ? 1 : 0);
+  const Stretch stretch{piece.data(), first_starts_, before_, before_cr_starts_};
+  WidenedBlock widened;
+  std::size_t copied = 0;  // the bytes before it are in the text
+  ForEachBlock(stretch, judged, 0, [&](std::size_t at, std::size_t count, BlockBits lone) {
+    if (lone == 0) return true;
+    if (!Widens(text, static_cast<std::size_t>(CountBits(lone)))) {
+      raw_ = true;
+      return false;
+    }
+    text.append(piece, copied, at - copied);
+    text.append(widened.bytes, Widen(piece.data() + at, count, lone, widened));
+    copied = at + count;
+    return true;
+  });
+  if (raw_) {
+    text.append(piece, copied);
+    return;
+  }
+  text.append(piece, copied, judged - copied);
+  // What the next piece follows.
+  first_starts_ = StartsACharacter(stretch, piece.size());
+  before_ = piece.back();
+  before_cr_starts_ = hold && StartsACharacter(stretch, judged);
+  held_cr_ = hold;
+}
+
+bool LineBreakAppender::Finish(std::string& text) {
+  if (held_cr_) {
+    held_cr_ = false;
+    if (before_cr_starts_ && !raw_ && Widens(text, 1)) {
+      text.append("\r\n");
+    } else {
+      text.push_back('\r');
+      raw_ = raw_ || before_cr_starts_;
+    }
+  }
+  return !raw_;
+}
+
+bool LineBreakAppender::Widens(const std::string& text, std::size_t more) {
+  if (total_ + added_ + more > text.capacity()) return false;
+  added_ += more;
+  return true;
 }

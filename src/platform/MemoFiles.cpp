@@ -8,9 +8,22 @@
 #include "platform/LineBreaks.h"
 
 std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from) {
-  std::string bytes = ReadFileBytes(path, capacity + 1, read_from);
+  // A large file's line breaks are normalised piece by piece as it is read.
+  LineBreakAppender appender;
+  std::string bytes =
+      ReadFileBytes(path, capacity + 1, read_from,
+                    [&appender](std::string& text, std::string_view piece, std::size_t total) {
+                      appender.Append(text, piece, total);
+                    });
+  const bool normalised = appender.Used() && appender.Finish(bytes);
+  // Cutting at the first zero byte before or after normalising gives the
+  // same text.
   if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
+  if (normalised) {
+    if (bytes.size() > capacity) throw EInvalidOperation();
+    return bytes;
   }
   // Normalising at most doubles a text, so only one longer than half the
   // capacity needs counting before the normalised copy is made.

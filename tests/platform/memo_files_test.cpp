@@ -16,6 +16,7 @@
 #include "platform/Controls.h"
 #include "platform/Errors.h"
 #include "platform/FileStream.h"
+#include "platform/LineBreaks.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
 
@@ -174,6 +175,32 @@ TEST_F(MemoFilesTest, ReadsLargeFilesWholeUpToTheLimit) {
     EXPECT_EQ(bytes.size(), std::min(c.size, c.limit));
     EXPECT_TRUE(bytes == pattern.substr(0, std::min(c.size, c.limit)));
     EXPECT_TRUE(identity.Matches(IdentityAt("big.sgf")));
+  }
+}
+
+// A large file's line breaks are normalised as its pieces are read: breaks
+// and double-byte characters cut by a piece's edge come out as the whole text
+// normalised at once, and so does a file with more lone breaks than the text
+// has room for as they come.
+TEST_F(MemoFilesTest, LoadsLargeFilesWithBreaksAtThePiecesEdges) {
+  constexpr std::size_t kPiece = 64 << 10;
+  const std::string kEdges[] = {"\r|\n"s,       "\r|\r"s,     "\x82|\n"s, "\x82|\r\n"s,
+                                "\x82\x82|\n"s, "\x82\r|\n"s, "\n|\n"s,   "\r|x"s};
+  for (const std::string& edge : kEdges) {
+    const std::size_t cut = edge.find('|');
+    for (const std::string& filler : {"ab"s, "\n"s, "\x82\r"s}) {
+      SCOPED_TRACE(testing_support::Escaped(edge) + " at the edges, filled with " +
+                   testing_support::Escaped(filler));
+      std::string file;
+      for (std::size_t piece = 1; piece <= 3; ++piece) {
+        while (file.size() < piece * kPiece - cut) file += filler;
+        file.resize(piece * kPiece - cut);
+        file += edge.substr(0, cut) + edge.substr(cut + 1);
+      }
+      file += "\r";
+      WriteFile("big.sgf", file);
+      EXPECT_TRUE(LoadRecordText("big.sgf", TMemo::kCapacity) == NormaliseLineBreaks(file));
+    }
   }
 }
 
