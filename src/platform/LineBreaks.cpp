@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::size_t kBlock = 64;
-// The room one block takes widened, with what a copy may write past it.
-constexpr std::size_t kWidenedRoom = 3 * kBlock;
 
 using BlockBits = std::uint64_t;  // one bit per byte of a block
 
@@ -182,38 +180,35 @@ void ForEachBlock(const Stretch& stretch, std::size_t size, std::size_t from, Vi
   }
 }
 
-// Room for one block widened (Widen): its bytes, and what they become.
+// Room for one block widened (Widen).
 struct WidenedBlock {
   char source[2 * kBlock] = {};
-  char bytes[kWidenedRoom] = {};
+  char bytes[3 * kBlock] = {};
 };
 
-// Writes the `count` bytes at `block` to `out`, each lone break (a bit of
-// `lone`) made CR LF, and answers how many bytes that made; `out` has room
-// for kWidenedRoom bytes. The pieces between the breaks are copied a whole
-// block's length at a time, which costs less than exact lengths; what a copy
-// writes past its piece the next one writes over.
-std::size_t Widen(const char* block, std::size_t count, BlockBits lone, char* source, char* out) {
+// Writes the `count` bytes at `block` into `widened.bytes`, each lone break
+// (a bit of `lone`) made CR LF, and answers how many bytes that made. The
+// pieces between the breaks are copied a whole block's length at a time,
+// which costs less than exact lengths; what a copy writes past its piece the
+// next one writes over.
+std::size_t Widen(const char* block, std::size_t count, BlockBits lone, WidenedBlock& widened) {
   if (count == kBlock) {
-    std::memcpy(source, block, kBlock);
+    std::memcpy(widened.source, block, kBlock);
   } else {
-    std::memcpy(source, block, count);
+    std::memcpy(widened.source, block, count);
   }
   std::size_t from = 0;
   std::size_t made = 0;
   for (; lone != 0; lone &= lone - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(lone));
-    std::memcpy(out + made, source + from, kBlock);
+    std::memcpy(widened.bytes + made, widened.source + from, kBlock);
     made += at - from;
-    out[made++] = '\r';
-    out[made++] = '\n';
+    widened.bytes[made++] = '\r';
+    widened.bytes[made++] = '\n';
     from = at + 1;
   }
-  std::memcpy(out + made, source + from, kBlock);
+  std::memcpy(widened.bytes + made, widened.source + from, kBlock);
   return made + count - from;
-}
-std::size_t Widen(const char* block, std::size_t count, BlockBits lone, WidenedBlock& widened) {
-  return Widen(block, count, lone, widened.source, widened.bytes);
 }
 
 // Normalises the `size` bytes at `data` where they stand, into `length`
@@ -320,27 +315,24 @@ void LineBreakAppender::Append(std::string& text, std::string_view piece, std::s
   const bool hold = piece.back() == '\r';
   const std::size_t judged = piece.size() - (hold ? 1 : 0);
   const Stretch stretch{piece.data(), first_starts_, before_, before_cr_starts_};
-  char source[2 * kBlock] = {};
-  std::size_t copied = 0;  // the bytes before it are in the text, or staged for it
+  WidenedBlock widened;
+  std::size_t copied = 0;  // the bytes before it are in the text
   ForEachBlock(stretch, judged, 0, [&](std::size_t at, std::size_t count, BlockBits lone) {
     if (lone == 0) return true;
     if (!Widens(text, static_cast<std::size_t>(CountBits(lone)))) {
       raw_ = true;
       return false;
     }
-    Stage(text, piece.substr(copied, at - copied));
-    if (staged_ + kWidenedRoom > sizeof staging_) Unstage(text);
-    staged_ += Widen(piece.data() + at, count, lone, source, staging_ + staged_);
+    text.append(piece, copied, at - copied);
+    text.append(widened.bytes, Widen(piece.data() + at, count, lone, widened));
     copied = at + count;
     return true;
   });
   if (raw_) {
-    Unstage(text);
     text.append(piece, copied);
     return;
   }
-  Stage(text, piece.substr(copied, judged - copied));
-  Unstage(text);
+  text.append(piece, copied, judged - copied);
   // What the next piece follows.
   first_starts_ = StartsACharacter(stretch, piece.size());
   before_ = piece.back();
@@ -359,23 +351,6 @@ bool LineBreakAppender::Finish(std::string& text) {
     }
   }
   return !raw_;
-}
-
-void LineBreakAppender::Stage(std::string& text, std::string_view bytes) {
-  if (staged_ + bytes.size() > sizeof staging_) {
-    Unstage(text);
-    if (bytes.size() > sizeof staging_ / 2) {
-      text.append(bytes);
-      return;
-    }
-  }
-  std::memcpy(staging_ + staged_, bytes.data(), bytes.size());
-  staged_ += bytes.size();
-}
-
-void LineBreakAppender::Unstage(std::string& text) {
-  text.append(staging_, staged_);
-  staged_ = 0;
 }
 
 bool LineBreakAppender::Widens(const std::string& text, std::size_t more) {

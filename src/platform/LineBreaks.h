@@ -48,12 +48,6 @@ class LineBreakAppender {
   // Whether the text has room for `more` bytes beyond the pieces, which are
   // then counted as added.
   bool Widens(const std::string& text, std::size_t more);
-  // The normalised bytes gather in a buffer that stays in the processor's
-  // cache and go to the text a buffer at a time (Unstage): appending each
-  // short run between breaks to the text on its own costs more than the
-  // copying.
-  void Stage(std::string& text, std::string_view bytes);
-  void Unstage(std::string& text);
 
   std::size_t total_ = 0;
   std::size_t added_ = 0;  // the CRs and LFs the breaks added so far
@@ -65,6 +59,4 @@ class LineBreakAppender {
   bool first_starts_ = true;
   char before_ = '\0';
   bool before_cr_starts_ = false;
-  char staging_[16 << 10];
-  std::size_t staged_ = 0;
 };
