@@ -217,7 +217,11 @@ class PosixFileWriter final : public FileWriter {
   }
 
   // The unnamed file as a path that linkat takes.
-  std::string DescriptorPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  std::string DescriptorPath() const {
+    std::string path = "/proc/self/fd/";
+    path.append(std::to_string(fd_));
+    return path;
+  }
 
   // Gives the unnamed file a fresh temporary name beside the target.
   bool LinkUnnamedFile() {
