@@ -1,8 +1,9 @@
 // Fuzz target for the load's line-break normalisation: any bytes. Checks what
 // the normalisation promises: the bytes of the one-byte-at-a-time steps,
-// whether made in a second buffer or where the text stands, the length it
-// announces, as many zero bytes as before, and the same bytes whether the
-// text is cut at its first zero byte before or after normalising.
+// whether made in a second buffer, where the text stands or piece by piece as
+// it is appended, the length it announces, as many zero bytes as before, and
+// the same bytes whether the text is cut at its first zero byte before or
+// after normalising.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(std::count(normalised.begin(), normalised.end(), '\0') ==
               std::count(bytes.begin(), bytes.end(), '\0'),
           "zero bytes made or removed");
+  // The same text arriving in pieces (of sizes the input's first byte picks),
+  // with and without room for what the breaks add.
+  const std::size_t piece = 1 + (size > 0 ? data[0] % 67 : 0);
+  for (const bool with_room : {true, false}) {
+    std::string appended;
+    appended.reserve(with_room ? 2 * size : size);
+    LineBreakAppender appender;
+    for (std::size_t at = 0; at < size; at += piece) {
+      appender.Append(appended, std::string_view(bytes).substr(at, piece), size);
+    }
+    if (!appender.Finish(appended)) appended = NormaliseLineBreaks(std::move(appended));
+    Require(appended == normalised, "differs when appended in pieces");
+  }
   const std::string cut_first = NormaliseLineBreaks(std::string(BeforeZero(bytes)));
   Require(cut_first == BeforeZero(normalised), "cutting at the first zero byte does not commute");
   return 0;

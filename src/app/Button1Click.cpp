@@ -35,7 +35,8 @@ void TForm1::Button1Click(TObject* /*sender*/) {
   for (int slot = count - 1; slot >= 0; --slot) {
     working_slot_ = slot;
     const std::string_view name = WorkingRecord();
-    Memo1->LoadFromFile(name);
+    FileIdentity record;
+    Memo1->LoadFromFile(name, &record);
     // The texts move between the memo and the workspace rather than being
     // copied, so that a large record is held once: the loaded text into
     // SourceText, and back into the memo either OutputText, written over
@@ -46,10 +47,10 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     RecordSaved how = RecordSaved::kCopiedAsLoaded;
     if (ConvertRecordInPlace() > 0) {
       Memo1->SetText(OutputText.Release());
-      SaveMemo(name);
+      SaveMemo(name, record);
       how = RecordSaved::kConverted;
     } else {
-      SaveSourceText(name);
+      SaveSourceText(name, record);
     }
     Memo1->Clear();
     if (OnRecordSaved) OnRecordSaved(name, how);
@@ -61,32 +62,32 @@ void TForm1::Button1Click(TObject* /*sender*/) {
   Button1->SetCaption(texts::kClose);
 }
 
-// Saves the memo's text into "NewFile" under the record's name.
-void TForm1::SaveMemo(std::string_view name) {
-  // "NewFile" may lead back to the records' own folder (a link to it): the
-  // save would then replace the record it was made from.
+// Saves the memo's text into "NewFile" under the record's name. "NewFile" may
+// lead back to the records' own folder (a link to it), or the output be the
+// record under another name: every save spares `record`, the file the text
+// was made from, and is refused before it writes anything.
+void TForm1::SaveMemo(std::string_view name, const FileIdentity& record) {
   const std::string output = OutputPath(name);
-  if (IsSameFile(output, name)) throw EFCreateError(output);
   if (SaveAsUtf8) {
     // The UTF-8 text is saved beside the memo, which keeps the batch's own:
     // a record saved as loaded goes back to the workspace as it was.
     std::size_t unread_at = 0;
     if (const auto utf8 = OutputAsUtf8(Memo1->Text(), unread_at)) {
-      SaveRecordText(output, *utf8);
+      SaveRecordText(output, *utf8, record);
       return;
     }
-    Memo1->SaveToFile(output);
+    Memo1->SaveToFile(output, record);
     if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, unread_at);
     return;
   }
-  Memo1->SaveToFile(output);
+  Memo1->SaveToFile(output, record);
 }
 
 // A record saved as loaded: SourceText itself goes into the memo for the
 // save, not a copy, and comes back however the save ends. RestText, which
 // views it, is set again on its return, since moving a short text does not
 // keep its bytes in place.
-void TForm1::SaveSourceText(std::string_view name) {
+void TForm1::SaveSourceText(std::string_view name, const FileIdentity& record) {
   struct GiveBack {
     TForm1& form;
     std::size_t rest;
@@ -98,5 +99,5 @@ void TForm1::SaveSourceText(std::string_view name) {
   const auto rest = static_cast<std::size_t>(RestText.data() - SourceText.View().data());
   Memo1->SetText(SourceText.Release());
   const GiveBack give_back{*this, rest};
-  SaveMemo(name);
+  SaveMemo(name, record);
 }

@@ -59,8 +59,8 @@ class TForm1 : public TForm, public RecordWorkspace {
   static void operator delete(void* block) noexcept;
 
  private:
-  void SaveMemo(std::string_view name);
-  void SaveSourceText(std::string_view name);
+  void SaveMemo(std::string_view name, const FileIdentity& record);
+  void SaveSourceText(std::string_view name, const FileIdentity& record);
 
   // The slot of FileNames the batch is working on; -1 outside a batch.
   int working_slot_ = -1;

@@ -295,9 +295,19 @@ TEST_F(BatchTest, OutputFolderNameTakenByAPlainFile) {
 
 // "NewFile" that leads back to the records' own folder, or an output that is
 // the record itself under another name: the save is refused before it writes
-// anything, and every record keeps its bytes.
+// anything, and every record keeps its bytes, whichever way the record is
+// saved (converted, saved as loaded, as UTF-8, in its own bytes under --utf8).
 TEST_F(BatchTest, AnOutputThatIsTheRecordItselfIsRefused) {
-  const std::string record = "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])";
+  const struct {
+    const char* name;
+    std::string record;
+    bool utf8;
+  } routes[] = {
+      {"converted", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])", false},
+      {"saved as loaded", "(;GM[1];B[pd](;W[dd])(;W[dp]))", false},
+      {"converted, as UTF-8", "(;GM[1]C[\x82\xA0];B[pd];W[dd](;B[dp];W[pp]);B[pp])", true},
+      {"saved in its own bytes under --utf8", "(;GM[1]C[\xFF];B[pd](;W[dd])(;W[dp]))", true},
+  };
   const struct {
     const char* name;
     void (*arrange)();
@@ -323,20 +333,23 @@ TEST_F(BatchTest, AnOutputThatIsTheRecordItselfIsRefused) {
        }},
 #endif
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TempFolder folder;
-    WriteFile("r.sgf", record);
-    c.arrange();
-    const std::set<std::string> before = FolderListing("NewFile");
-    TForm1& form = Start();
-    EXPECT_FALSE(form.Button1->Click());
-    ExpectInterrupted(form, WithFullStop(Quoted(EFCreateError::kTemplate, OutputPath("r.sgf"))));
-    EXPECT_BYTES(ReadFile("r.sgf"), record);
-    EXPECT_EQ(FolderListing("NewFile"), before);
-    Application->DestroyForms();
-    Application->ClearLastErrorBox();
-    Screen->SetCursor(crDefault);
+  for (const auto& route : routes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(route.name) + ", " + c.name);
+      const TempFolder folder;
+      WriteFile("r.sgf", route.record);
+      c.arrange();
+      const std::set<std::string> before = FolderListing("NewFile");
+      TForm1& form = Start();
+      form.SaveAsUtf8 = route.utf8;
+      EXPECT_FALSE(form.Button1->Click());
+      ExpectInterrupted(form, WithFullStop(Quoted(EFCreateError::kTemplate, OutputPath("r.sgf"))));
+      EXPECT_BYTES(ReadFile("r.sgf"), route.record);
+      EXPECT_EQ(FolderListing("NewFile"), before);
+      Application->DestroyForms();
+      Application->ClearLastErrorBox();
+      Screen->SetCursor(crDefault);
+    }
   }
 }
 

@@ -1,13 +1,27 @@
-// Whether two paths lead to one file, so that a save cannot replace the very
-// file it was made from.
+// What a file is, apart from the names that lead to it, so that a save can
+// refuse to replace the very file it was made from.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-// Whether saving to `saved_path` would replace the file that `read_path` was
-// read from: both name one existing file on one volume (device and inode,
-// volume serial and file index), whatever links or folder links lead there.
-// A save replaces what stands at its own last name without following it, so
-// a link standing at `saved_path` is taken as itself; `read_path` is followed,
-// as it was when the file was read. False when either cannot be examined.
-bool IsSameFile(std::string_view saved_path, std::string_view read_path);
+// One file on one volume: device and inode on Linux, volume serial and file
+// index on Windows. An identity that is not known matches nothing.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool known = false;
+
+  // Whether both are known and name the same file.
+  bool Matches(const FileIdentity& other) const {
+    return known && other.known && volume == other.volume && index == other.index;
+  }
+};
+
+// The file that stands at `path`, a link there taken as itself (a save
+// replaces what stands at its own last name without following it), whatever
+// links or folder links lead to it; not known when nothing can be examined
+// there. A read takes the identity of the file it read from its open handle
+// (ReadFileBytes), and the system's writer takes the target's from the look it
+// has at it anyway; this is for saves that go another way.
+FileIdentity IdentityAt(std::string_view path);

@@ -4,10 +4,8 @@
 
 #include "platform/files/FileIdentity.h"
 
-bool IsSameFile(std::string_view saved_path, std::string_view read_path) {
-  struct stat saved {};
-  struct stat read {};
-  return ::lstat(std::string(saved_path).c_str(), &saved) == 0 &&
-         ::stat(std::string(read_path).c_str(), &read) == 0 && saved.st_dev == read.st_dev &&
-         saved.st_ino == read.st_ino;
+FileIdentity IdentityAt(std::string_view path) {
+  struct stat info {};
+  if (::lstat(std::string(path).c_str(), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
 }

@@ -12,6 +12,34 @@ struct FileSearch::State {
   int attributes = 0;
 };
 
+namespace {
+
+// Whether `found` is a plain file or a folder, and which: the entry's own type
+// where the folder listing gives it (most file systems do), else a look at
+// what the name leads to, through links. False for anything else, and for a
+// name that vanished or a broken link.
+bool KindOf(int folder_fd, const dirent& found, bool& is_folder) {
+  switch (found.d_type) {
+    case DT_REG:
+      is_folder = false;
+      return true;
+    case DT_DIR:
+      is_folder = true;
+      return true;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      break;
+    default:
+      return false;  // a FIFO, a socket, a device
+  }
+  struct stat info {};
+  if (fstatat(folder_fd, found.d_name, &info, 0) != 0) return false;
+  is_folder = S_ISDIR(info.st_mode);
+  return is_folder || S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
 FileSearch::FileSearch() = default;
 FileSearch::~FileSearch() { FindClose(); }
 
@@ -38,10 +66,8 @@ int FileSearch::FindNext(TSearchRec& entry) {
   while (const dirent* found = readdir(state_->folder)) {
     const char* name = found->d_name;
     if (fnmatch(state_->wildcard.c_str(), name, FNM_CASEFOLD) != 0) continue;
-    struct stat info {};
-    if (fstatat(folder_fd, name, &info, 0) != 0) continue;  // vanished, or a broken link
-    const bool is_folder = S_ISDIR(info.st_mode);
-    if (!is_folder && !S_ISREG(info.st_mode)) continue;
+    bool is_folder = false;
+    if (!KindOf(folder_fd, *found, is_folder)) continue;
     if (is_folder && (state_->attributes & faDirectory) == 0) continue;
     if (name[0] == '.' && !is_folder) continue;  // a hidden file
     entry.Name.assign(name);

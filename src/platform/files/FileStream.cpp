@@ -1,5 +1,7 @@
 #include "platform/files/FileStream.h"
 
+#include "platform/files/Errors.h"
+
 namespace {
 
 FileWriterFactory& InstalledFactory() {
@@ -11,7 +13,9 @@ FileWriterFactory& InstalledFactory() {
 
 void SetFileWriterFactory(FileWriterFactory factory) { InstalledFactory() = std::move(factory); }
 
-std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path) {
+std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path, const FileIdentity& spared) {
   const FileWriterFactory& factory = InstalledFactory();
-  return factory ? factory(path) : NewSystemFileWriter(path);
+  if (!factory) return NewSystemFileWriter(path, spared);
+  if (spared.known && IdentityAt(path).Matches(spared)) throw EFCreateError(path);
+  return factory(path);
 }

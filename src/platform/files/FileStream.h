@@ -10,7 +10,9 @@
 // leaves an earlier file of that name as it was. On Linux the temporary file
 // has no name at all while it is written (where the file system allows), and
 // otherwise its name is removed if SIGTERM, SIGINT or SIGHUP ends the program,
-// so that no killed save leaves a file behind.
+// so that no killed save leaves a file behind. An unnamed file whose target
+// name is free when it is complete takes that name directly, with no
+// temporary name in between.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/FileIdentity.h"
+
 // The first `limit` bytes of the plain file at `path`, or all of it when it is
 // shorter: the size is taken first and that many bytes are read in one request.
 // The file is opened for reading only (others may go on reading it) and closed
@@ -26,8 +30,15 @@
 // the file cannot be opened or read, or is not a plain file (a folder, a FIFO,
 // a device), so that nothing put in a record file's place can hold the batch.
 // The text has room to spare for its conversion to be written over it
-// (NewRecordText).
-std::string ReadFileBytes(std::string_view path, std::size_t limit);
+// (NewRecordText). `read_from`, when given, is set to the identity of the file
+// read, taken from the open file itself. Where a large file is read in pieces
+// (on Linux, beyond 64 KiB), `append`, when given, puts each piece in the
+// text in place of a plain append, in order, told how many bytes the pieces
+// hold together; a file read in one piece does not go through it.
+using PieceAppender =
+    std::function<void(std::string& text, std::string_view piece, std::size_t total)>;
+std::string ReadFileBytes(std::string_view path, std::size_t limit,
+                          FileIdentity* read_from = nullptr, const PieceAppender& append = {});
 
 // One save in progress.
 class FileWriter {
@@ -49,8 +60,11 @@ class FileWriter {
 // The system's writer for a save to `path`: creates the temporary file, with
 // the permissions a newly created file gets. Raises EFCreateError quoting
 // `path` exactly as passed when the file cannot be created there (no such
-// folder, a folder or a read-only file bears the name, access denied).
-std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path);
+// folder, a folder or a read-only file bears the name, access denied), or
+// when what stands at `path` is the file `spared` identifies (IdentityAt), so
+// that a save never replaces the file it was made from.
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path,
+                                                const FileIdentity& spared = {});
 
 #ifndef _WIN32
 // Whether saves may begin in an unnamed file (the default). Tests turn it off
@@ -65,4 +79,6 @@ using FileWriterFactory = std::function<std::unique_ptr<FileWriter>(std::string_
 // Installs `factory` for every save from now on; an empty one restores the
 // system's writer.
 void SetFileWriterFactory(FileWriterFactory factory);
-std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path);
+// A writer for a save to `path` that refuses, as NewSystemFileWriter does, to
+// replace the file `spared` identifies, whichever writer is installed.
+std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path, const FileIdentity& spared = {});

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +38,9 @@ class Descriptor {
 // six characters, so that no search for records finds it.
 constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size();
+
+// How much of a large record one read takes (ReadFileBytes).
+constexpr std::size_t kReadPiece = std::size_t{64} << 10;
 
 // Whether saves may begin in an unnamed file; tests turn it off to take the
 // named way on a file system that has unnamed files.
@@ -71,27 +76,35 @@ std::string TemporaryPattern(const std::string& target) {
 }
 
 // Replaces the pattern's X's with letters and digits that differ from call to
-// call and from process to process.
+// call and from process to process: a counter, spread over the alphabet,
+// from a start taken once per process. A name that is taken all the same is
+// passed over by the caller.
 void FillSuffix(std::string& name) {
   static constexpr std::string_view kAlphabet =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static const std::uint64_t seed =
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::clock());
   static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^
-                       static_cast<std::uint64_t>(::clock());
+  std::uint64_t bits = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
   for (std::size_t k = name.size() - 6; k < name.size(); ++k) {
     name[k] = kAlphabet[bits % kAlphabet.size()];
     bits /= kAlphabet.size();
   }
 }
 
+// Whether /proc is mounted, through which an unnamed file is given a name:
+// asked once per process.
+bool ProcessFilesVisible() {
+  static const bool visible = ::access("/proc/self/fd", X_OK) == 0;
+  return visible;
+}
+
 // A file in `folder` that has no name at all (O_TMPFILE): a program killed
 // while writing it leaves nothing behind. -1 where the kernel or the file
-// system has no such files, or where /proc, through which the finished file
-// is given a name, is not mounted.
+// system has no such files, or where /proc is not mounted.
 int OpenUnnamedFile(const std::string& folder) {
 #ifdef O_TMPFILE
-  if (!unnamed_files_allowed.load() || ::access("/proc/self/fd", X_OK) != 0) return -1;
+  if (!unnamed_files_allowed.load() || !ProcessFilesVisible()) return -1;
   return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
   (void)folder;
@@ -99,17 +112,53 @@ int OpenUnnamedFile(const std::string& folder) {
 #endif
 }
 
+// The effective user, asked once: the program never changes its user. A
+// child forked from the process asks again, since it may change its own.
+std::atomic<bool> effective_user_known{false};
+std::atomic<uid_t> effective_user{0};
+extern "C" void ForgetEffectiveUser() { effective_user_known.store(false); }
+
+uid_t EffectiveUser() {
+  static const bool forgotten_in_children =
+      ::pthread_atfork(nullptr, nullptr, ForgetEffectiveUser) == 0;
+  if (!forgotten_in_children) return ::geteuid();
+  if (!effective_user_known.load()) {
+    effective_user.store(::geteuid());
+    effective_user_known.store(true);
+  }
+  return effective_user.load();
+}
+
+// Whether the file that `info` describes, at `path`, is read-only to the
+// caller, as an ordinary create would find it. A file without any write
+// permission is read-only for every user, root included, as Windows has it
+// for its administrators. The caller's own file that its owner may write, and
+// that nobody may run (so it cannot be busy as a running program), is not:
+// that much the look already taken answers. Anything else is asked of the
+// system, which weighs groups, access lists and read-only mounts.
+bool IsReadOnly(const std::string& path, const struct stat& info) {
+  if ((info.st_mode & 0222) == 0) return true;
+  if (info.st_uid == EffectiveUser() && (info.st_mode & S_IWUSR) != 0 &&
+      (info.st_mode & 0111) == 0) {
+    return false;
+  }
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EROFS || errno == ETXTBSY);
+}
+
 class PosixFileWriter final : public FileWriter {
  public:
-  // `temporary` is the temporary file's name, or empty while the file has none.
-  PosixFileWriter(std::string target, std::string temporary, int fd)
-      : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {
+  // `temporary` is the temporary file's name, or empty while the file has
+  // none; `target_absent` says that nothing stood at the target's name when
+  // the save began.
+  PosixFileWriter(std::string target, std::string temporary, int fd, bool target_absent)
+      : target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        fd_(fd),
+        target_absent_(target_absent) {
     if (!temporary_.empty()) removed_on_signal_.Register(temporary_);
   }
-  ~PosixFileWriter() override {
-    const TerminatingSignalsHeld held;
-    Discard();
-  }
+  ~PosixFileWriter() override { Discard(); }
   PosixFileWriter(const PosixFileWriter&) = delete;
   PosixFileWriter& operator=(const PosixFileWriter&) = delete;
 
@@ -122,6 +171,7 @@ class PosixFileWriter final : public FileWriter {
   }
 
   void Commit() override {
+    if (temporary_.empty() && target_absent_ && TakeTargetName()) return;
     // The file bears a name only from here to the rename, with the signals
     // that would end the program held back; another thread that takes one
     // meanwhile removes the name through the registration.
@@ -140,14 +190,42 @@ class PosixFileWriter final : public FileWriter {
       Discard();
       throw EFCreateError(target_);
     }
+    // The name is the target's now: nothing is left to remove.
     removed_on_signal_.Release();
-    committed_ = true;
+    temporary_.clear();
   }
 
  private:
+  // Where nothing stood at the target's name, the unnamed file takes that
+  // name at once and never bears another: a signal can leave nothing behind
+  // but the whole output, and there is no earlier file to keep. False, with
+  // the file as it was, when the name cannot be taken so (something has come
+  // to stand there since), for the usual way to go on.
+  bool TakeTargetName() {
+    if (::linkat(AT_FDCWD, DescriptorPath().c_str(), AT_FDCWD, target_.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      return false;
+    }
+    // A close can report a write that failed late (see Commit). Unnamed files
+    // live on local file systems, which report none there, but should one
+    // come all the same, the name is given up again: it stood empty before.
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      ::unlink(target_.c_str());
+      throw EWriteError();
+    }
+    return true;
+  }
+
+  // The unnamed file as a path that linkat takes.
+  std::string DescriptorPath() const {
+    std::string path = "/proc/self/fd/";
+    path.append(std::to_string(fd_));
+    return path;
+  }
+
   // Gives the unnamed file a fresh temporary name beside the target.
   bool LinkUnnamedFile() {
-    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string descriptor = DescriptorPath();
     std::string name = TemporaryPattern(target_);
     for (int attempt = 0; attempt < 100; ++attempt) {
       FillSuffix(name);
@@ -161,22 +239,30 @@ class PosixFileWriter final : public FileWriter {
     return false;
   }
 
+  // Closes the file and removes its temporary name, if it has one. Removing
+  // the name and its registration is one step for the signals, so that a
+  // signal between them cannot remove a name that another file has taken
+  // since. After a commit there is nothing left to do.
   void Discard() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    if (temporary_.empty()) return;
+    const TerminatingSignalsHeld held;
+    ::unlink(temporary_.c_str());
     removed_on_signal_.Release();
+    temporary_.clear();
   }
 
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // empty while the file has no name, and once it bears the target's
   int fd_;
-  bool committed_ = false;
+  bool target_absent_;
   RemovedOnSignal removed_on_signal_;
 };
 
 }  // namespace
 
-std::string ReadFileBytes(std::string_view path, std::size_t limit) {
+std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
+                          const PieceAppender& append) {
   const std::string name(path);
   // O_NONBLOCK: a FIFO put in a record file's place opens at once, instead of
   // waiting for a writer, and is then refused as not a plain file.
@@ -185,37 +271,65 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   const Descriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
+  if (read_from != nullptr) {
+    *read_from = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                  true};
+  }
 
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
   std::string bytes = NewRecordText(size);
   bool failed = false;
-  OverwriteText(bytes, size, [fd, &failed](char* data, std::size_t count) {
+  // Reads `count` bytes to `data`, or as many as the file still has (it got
+  // shorter after its size was taken), or up to an error.
+  const auto read_to = [fd, &failed](char* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
       const ssize_t got = ::read(fd, data + done, count - done);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) failed = true;
-      if (got <= 0) break;  // an error, or the file got shorter after its size was taken
+      if (got <= 0) break;
       done += static_cast<std::size_t>(got);
     }
     return done;
-  });
+  };
+  if (size <= kReadPiece) {
+    OverwriteText(bytes, size, read_to);
+  } else {
+    // A large file goes through a piece of memory that stays in the
+    // processor's cache, each piece appended to the text: OverwriteText
+    // would zero the whole text before the read wrote over it, where the
+    // library has no way round that, and write its memory twice.
+    const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
+    for (std::size_t done = 0; done < size;) {
+      const std::size_t wanted = std::min(kReadPiece, size - done);
+      const std::size_t got = read_to(piece.get(), wanted);
+      if (append) {
+        append(bytes, std::string_view(piece.get(), got), size);
+      } else {
+        bytes.append(piece.get(), got);
+      }
+      if (got < wanted) break;
+      done += got;
+    }
+  }
   if (failed) throw EFOpenError(path);
   return bytes;
 }
 
-std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {
   std::string target(path);
   // What an ordinary create refuses stays refused: a folder or a read-only
-  // file at the name. A file without any write permission is read-only for
-  // every user, root included, as Windows has it for its administrators. A
-  // symbolic link there is replaced, so where it points does not matter.
+  // file at the name (IsReadOnly). A symbolic link there is replaced, so where
+  // it points does not matter. One look at the name answers these and whether
+  // the file there is the one to be spared.
   struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw EFCreateError(path);
-    if (S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 ||
-                                  (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
-                                   (errno == EACCES || errno == EROFS || errno == ETXTBSY)))) {
+  const bool found = ::lstat(target.c_str(), &info) == 0;
+  const bool target_absent = !found && errno == ENOENT;
+  if (found) {
+    const FileIdentity standing{static_cast<std::uint64_t>(info.st_dev),
+                                static_cast<std::uint64_t>(info.st_ino), true};
+    if (S_ISDIR(info.st_mode) || standing.Matches(spared) ||
+        (S_ISREG(info.st_mode) && IsReadOnly(target, info))) {
       throw EFCreateError(path);
     }
   }
@@ -223,13 +337,14 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
   // The temporary file stands beside the target, so the rename never crosses
   // a file system. Where it can, it has no name until every byte is written.
   if (const int fd = OpenUnnamedFile(FolderOf(target)); fd >= 0) {
-    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd);
+    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd, target_absent);
   }
   std::string temporary = TemporaryPattern(target);
   const TerminatingSignalsHeld held;  // from creation to registration
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError(path);
-  auto writer = std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd);
+  auto writer =
+      std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd, false);
   if (::fchmod(fd, CreationMode()) != 0) throw EFCreateError(path);
   return writer;
 }

@@ -170,7 +170,8 @@ bool IsTemporaryFileName(std::wstring_view name, std::wstring_view target_name) 
   });
 }
 
-std::string ReadFileBytes(std::string_view path, std::size_t limit) {
+std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
+                          const PieceAppender& /*append*/) {  // read in one piece
   // Others may go on reading the record meanwhile, but not write to it.
   const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -179,6 +180,15 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   LARGE_INTEGER size{};
   if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) {
     throw EFOpenError(path);
+  }
+  if (read_from != nullptr) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    *read_from = {};
+    if (GetFileInformationByHandle(file.Get(), &info)) {
+      *read_from = {info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                    true};
+    }
   }
 
   const std::size_t count = std::min(static_cast<std::size_t>(size.QuadPart), limit);
@@ -199,7 +209,8 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit) {
   return bytes;
 }
 
-std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path) {
+std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {
+  if (spared.known && IdentityAt(path).Matches(spared)) throw EFCreateError(path);
   std::wstring target = SystemPath(path);
   // What an ordinary create refuses stays refused: a folder or a read-only
   // file at the name, or a file that another process holds open. Opening an

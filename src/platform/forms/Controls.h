@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/FileIdentity.h"
+
 class Exception;
 class TForm;
 
@@ -139,10 +141,12 @@ class TMemo : public TControl {
 
   // The whole file read at once, cut at its first zero byte and its line
   // breaks normalised to CR LF; EFOpenError or EInvalidOperation on failure.
-  void LoadFromFile(std::string_view path);
+  // `read_from`, when given, is set to the identity of the file read.
+  void LoadFromFile(std::string_view path, FileIdentity* read_from = nullptr);
   // The text written byte for byte; EFCreateError or EWriteError on failure,
-  // with any earlier file of that name left as it was.
-  void SaveToFile(std::string_view path) const;
+  // with any earlier file of that name left as it was. EFCreateError too when
+  // what stands at `path` is the file `spared` identifies.
+  void SaveToFile(std::string_view path, const FileIdentity& spared = {}) const;
 
  private:
   std::string text_;

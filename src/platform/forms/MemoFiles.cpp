@@ -7,10 +7,23 @@
 #include "platform/forms/Controls.h"
 #include "platform/text/LineBreaks.h"
 
-std::string LoadRecordText(std::string_view path, std::size_t capacity) {
-  std::string bytes = ReadFileBytes(path, capacity + 1);
+std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from) {
+  // A large file's line breaks are normalised piece by piece as it is read.
+  LineBreakAppender appender;
+  std::string bytes =
+      ReadFileBytes(path, capacity + 1, read_from,
+                    [&appender](std::string& text, std::string_view piece, std::size_t total) {
+                      appender.Append(text, piece, total);
+                    });
+  const bool normalised = appender.Used() && appender.Finish(bytes);
+  // Cutting at the first zero byte before or after normalising gives the
+  // same text.
   if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+  }
+  if (normalised) {
+    if (bytes.size() > capacity) throw EInvalidOperation();
+    return bytes;
   }
   // Normalising at most doubles a text, so only one longer than half the
   // capacity needs counting before the normalised copy is made.
@@ -21,13 +34,17 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity) {
   return NormaliseLineBreaks(std::move(bytes));
 }
 
-void SaveRecordText(std::string_view path, std::string_view text) {
-  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path);
+void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared) {
+  const std::unique_ptr<FileWriter> writer = OpenFileWriter(path, spared);
   if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
   writer->Commit();
 }
 
 // The loaded text holds no zero byte already: no second look for one.
-void TMemo::LoadFromFile(std::string_view path) { text_ = LoadRecordText(path, kCapacity); }
+void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
+  text_ = LoadRecordText(path, kCapacity, read_from);
+}
 
-void TMemo::SaveToFile(std::string_view path) const { SaveRecordText(path, Text()); }
+void TMemo::SaveToFile(std::string_view path, const FileIdentity& spared) const {
+  SaveRecordText(path, Text(), spared);
+}

@@ -6,15 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/FileIdentity.h"
+
 // The text a load of the file at `path` gives: the file's bytes up to the
 // first zero byte, line breaks normalised to CR LF. Raises EFOpenError when
 // the file cannot be opened, EInvalidOperation when that text would be longer
 // than `capacity` bytes. At most `capacity` + 1 bytes are ever read, so a huge
-// file costs no more memory than a text at the limit.
-std::string LoadRecordText(std::string_view path, std::size_t capacity);
+// file costs no more memory than a text at the limit. `read_from`, when given,
+// is set to the identity of the file read.
+std::string LoadRecordText(std::string_view path, std::size_t capacity,
+                           FileIdentity* read_from = nullptr);
 
 // Writes `text` byte for byte, in one request, to the file at `path`, through
 // a temporary file that replaces the old one only when complete. Raises
-// EFCreateError when the file cannot be created, EWriteError when fewer bytes
-// were written than asked.
-void SaveRecordText(std::string_view path, std::string_view text);
+// EFCreateError when the file cannot be created or when what stands at `path`
+// is the file `spared` identifies, EWriteError when fewer bytes were written
+// than asked.
+void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared = {});

@@ -1,5 +1,6 @@
 #include "platform/text/LineBreaks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kBlock = 64;
 
 using BlockBits = std::uint64_t;  // one bit per byte of a block
@@ -63,164 +63,298 @@ BlockBits LeadBits(const char* p) {
   return bits;
 }
 
-// The bytes of the kBlock bytes at `p` that are CR or LF.
-BlockBits BreakBits(const char* p) { return BitsOf(p, '\r') | BitsOf(p, '\n'); }
-
-// Whether the byte at `at` starts a character, given that one starts at
-// `from`, at or before it. The lead bytes right before `at` pair off from the
-// byte after the last byte that is not a lead byte, or from `from` where they
-// reach it: either starts a character, so after an odd run of lead bytes
-// stands a second byte. The walk back stops at the first byte that is not a
-// lead byte, a CR or LF among them: walks from one line break back to the one
-// before never cover the same bytes, however many lead bytes a text holds.
-bool StartsACharacter(const char* data, std::size_t from, std::size_t at) {
-  std::size_t run = at;
-  while (run > from && IsLeadByte(static_cast<unsigned char>(data[run - 1]))) --run;
-  return (at - run) % 2 == 0;
+// The bytes of the kBlock bytes at `p` that are 0x80 or above, as every lead
+// byte is.
+BlockBits HighBits(const char* p) {
+  BlockBits bits = 0;
+#if defined(__SSE2__)
+  for (int at = 0; at < static_cast<int>(kBlock); at += 16) {
+    bits |= BitsAt(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), at);
+  }
+#else
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    bits |= static_cast<BlockBits>(static_cast<unsigned char>(p[k]) >= 0x80) << k;
+  }
+#endif
+  return bits;
 }
 
-// The scan for lone line breaks. Blocks are searched for CR and LF bytes;
-// whether such a byte is the second byte of a double-byte character is
-// settled afterwards (StartsACharacter), from `start_`, a character start
-// that only moves forward. (start_ lags behind the pairs passed over without
-// a closer look, which is no harm: it is still the start of a character.)
-class LoneBreakScan {
- public:
-  explicit LoneBreakScan(std::string_view bytes) : bytes_(bytes) {}
+// How many bits of `bits` are set, without a branch: how many line breaks a
+// block holds is anybody's guess, so a loop over them would be mispredicted.
+int CountBits(BlockBits bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
 
-  // The offset of the first lone CR or lone LF at or after `from`, which
-  // must be the start of a character; kNone when there is none. The offset
-  // returned is the start of a character too.
-  std::size_t Next(std::size_t from) {
-    start_ = from;
-    const char* const data = bytes_.data();
-    const std::size_t size = bytes_.size();
-    std::size_t block = from;
-    for (; block + kBlock <= size; block += kBlock) {
-      const BlockBits cr = BitsOf(data + block, '\r');
-      const BlockBits lf = BitsOf(data + block, '\n');
-      if ((cr | lf) == 0) continue;
-      // A CR LF whose CR comes after a byte that is not a lead byte is a
-      // line break as it should be, whatever comes before: such pairs need
-      // no closer look, which leaves that for the odd break. (The byte
-      // before a block's first byte is not in the block: a pair there is
-      // looked at.)
-      BlockBits paired = cr & (lf >> 1) & ~BlockBits{1};
-      if (paired != 0) paired &= ~(LeadBits(data + block) << 1);
-      const BlockBits odd = (cr | lf) & ~(paired | paired << 1);
-      for (BlockBits mask = odd; mask != 0; mask &= mask - 1) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(mask));
-        if (IsLone(at)) return at;
-      }
-    }
-    for (std::size_t at = block; at < size; ++at) {
-      if ((data[at] == '\r' || data[at] == '\n') && IsLone(at)) return at;
-    }
-    return kNone;
-  }
+bool IsLead(char byte) { return IsLeadByte(static_cast<unsigned char>(byte)); }
 
- private:
-  // Whether the CR or LF at `at` is a lone line break; moves start_ past it
-  // when it is not.
-  bool IsLone(std::size_t at) {
-    if (at < start_) return false;                       // the LF of a CR LF already passed
-    if (!StartsACharacter(bytes_.data(), start_, at)) {  // the second byte of a character
-      start_ = at + 1;
-      return false;
-    }
-    if (bytes_[at] == '\r' && at + 1 < bytes_.size() && bytes_[at + 1] == '\n') {
-      start_ = at + 2;
-      return false;
-    }
-    return true;
-  }
-
-  std::string_view bytes_;
-  std::size_t start_ = 0;
+// A stretch of text to be judged, and what it follows: the whole text, or a
+// piece of it as it arrives (LineBreakAppender).
+struct Stretch {
+  const char* data;
+  bool first_starts = true;       // whether data[0] starts a character
+  char before = '\0';             // the byte before data[0]; '\0' at the text's start
+  bool before_cr_starts = false;  // whether that byte is a CR that starts a character
 };
 
-// The offset of the last CR or LF among the first `end` bytes at `data`,
-// kNone when there is none.
-std::size_t LastBreakBefore(const char* data, std::size_t end) {
-  std::size_t at = end;
-  for (; at >= kBlock; at -= kBlock) {
-    const BlockBits mask = BreakBits(data + at - kBlock);
-    if (mask != 0)
-      return at - kBlock + (kBlock - 1 - static_cast<std::size_t>(std::countl_zero(mask)));
+// Whether the byte at `at` of `stretch` starts a character. The byte before a
+// run of lead bytes, when it is not one itself, ends a character (a single
+// byte, or the second of a pair), so the lead bytes right before `at` pair
+// off from the start of their run, or from the start of the stretch, by what
+// is known of its first byte: after an odd run of lead bytes stands a second
+// byte. The walk back stops at the first byte that is not a lead byte, a CR
+// or LF among them: walks from one line break back to the one before never
+// cover the same bytes, however many lead bytes a text holds.
+bool StartsACharacter(const Stretch& stretch, std::size_t at) {
+  std::size_t run = at;
+  while (run > 0 && IsLead(stretch.data[run - 1])) --run;
+  if (run > 0) return (at - run) % 2 == 0;
+  return ((at % 2) == 0) == stretch.first_starts;
+}
+
+// The lone CRs and lone LFs of the block at `at` of `stretch`, one bit a
+// byte, whose kBlock bytes are read at `block` (the stretch itself, or a copy
+// of its last block filled out with bytes that are no break). Blocks begin at
+// multiples of kBlock, so that a scan forwards and one backwards judge the
+// same blocks. `next` is the byte after the block as the text had it ('\0'
+// after the last block), and the bytes before the block must still be as the
+// text had them: a break is judged by the bytes before it and the one after.
+//
+// A CR or LF right after a byte that is not a lead byte starts a character;
+// one right after a lead byte is looked at closer (StartsACharacter), which
+// texts seldom ask for. Of those that start a character, a CR is lone unless
+// an LF follows, and an LF is lone unless it follows a CR that starts one.
+// Apart from those seldom cases, a block is judged without a branch that
+// depends on where its breaks fall.
+inline BlockBits LoneBreaksInBlock(const Stretch& stretch, std::size_t at, const char* block,
+                                   char next) {
+  const BlockBits cr = BitsOf(block, '\r');
+  const BlockBits lf = BitsOf(block, '\n');
+  const BlockBits breaks = cr | lf;
+  if (breaks == 0) return 0;
+  const char before = at > 0 ? stretch.data[at - 1] : stretch.before;
+  // Lead bytes are looked for only where a break follows a byte of 0x80 or
+  // above: seldom, in text that ends its lines with ASCII.
+  const BlockBits after_high =
+      (HighBits(block) << 1) | BlockBits{static_cast<unsigned char>(before) >= 0x80};
+  BlockBits after_lead = 0;
+  if ((breaks & after_high) != 0) {
+    after_lead = (LeadBits(block) << 1) | BlockBits{IsLead(before)};
   }
-  while (at > 0) {
-    --at;
-    if (data[at] == '\r' || data[at] == '\n') return at;
+  BlockBits starts = breaks & ~after_lead;
+  for (BlockBits doubtful = breaks & after_lead; doubtful != 0; doubtful &= doubtful - 1) {
+    const int bit = std::countr_zero(doubtful);
+    if (StartsACharacter(stretch, at + static_cast<std::size_t>(bit))) {
+      starts |= BlockBits{1} << bit;
+    }
   }
-  return kNone;
+  const BlockBits lf_after = (lf >> 1) | (BlockBits{next == '\n'} << (kBlock - 1));
+  const bool cr_start_before =
+      at > 0 ? before == '\r' && StartsACharacter(stretch, at - 1) : stretch.before_cr_starts;
+  const BlockBits cr_starts = starts & cr;
+  const BlockBits after_cr_start = (cr_starts << 1) | BlockBits{cr_start_before};
+  return (cr_starts & ~lf_after) | (starts & lf & ~after_cr_start);
+}
+
+// The same for the block of `count` bytes at `at`, the last block when it is
+// short.
+BlockBits LoneBreaksIn(const Stretch& stretch, std::size_t at, std::size_t count, char next) {
+  if (count == kBlock) return LoneBreaksInBlock(stretch, at, stretch.data + at, next);
+  char padded[kBlock] = {};
+  std::memcpy(padded, stretch.data + at, count);
+  return LoneBreaksInBlock(stretch, at, padded, next);
+}
+
+// Calls `visit(at, count, lone)` for each block of the `size` bytes of
+// `stretch` from the one at `from` (a multiple of kBlock) to the end, with
+// its lone breaks, the byte after the stretch taken for no LF; stops early
+// where visit answers false.
+template <class Visit>
+void ForEachBlock(const Stretch& stretch, std::size_t size, std::size_t from, Visit visit) {
+  for (std::size_t at = from; at < size; at += kBlock) {
+    const std::size_t count = std::min(kBlock, size - at);
+    const char next = at + kBlock < size ? stretch.data[at + kBlock] : '\0';
+    if (!visit(at, count, LoneBreaksIn(stretch, at, count, next))) return;
+  }
+}
+
+// Room for one block widened (Widen).
+struct WidenedBlock {
+  char source[2 * kBlock] = {};
+  char bytes[3 * kBlock] = {};
+};
+
+// Writes the `count` bytes at `block` into `widened.bytes`, each lone break
+// (a bit of `lone`) made CR LF, and answers how many bytes that made. The
+// pieces between the breaks are copied a whole block's length at a time,
+// which costs less than exact lengths; what a copy writes past its piece the
+// next one writes over.
+std::size_t Widen(const char* block, std::size_t count, BlockBits lone, WidenedBlock& widened) {
+  if (count == kBlock) {
+    std::memcpy(widened.source, block, kBlock);
+  } else {
+    std::memcpy(widened.source, block, count);
+  }
+  std::size_t from = 0;
+  std::size_t made = 0;
+  for (; lone != 0; lone &= lone - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(lone));
+    std::memcpy(widened.bytes + made, widened.source + from, kBlock);
+    made += at - from;
+    widened.bytes[made++] = '\r';
+    widened.bytes[made++] = '\n';
+    from = at + 1;
+  }
+  std::memcpy(widened.bytes + made, widened.source + from, kBlock);
+  return made + count - from;
 }
 
 // Normalises the `size` bytes at `data` where they stand, into `length`
-// bytes (their normalised length, room for which follows them), from the
-// end back: each run of bytes moves up once, by the breaks widened before
-// it, and the work stops at the first lone break, before which nothing
-// moves. A break is judged from the bytes before it, which are not yet
-// moved, exactly as the forward scan judges it.
-void WidenInPlace(char* data, std::size_t size, std::size_t length) {
-  std::size_t read = size;
-  std::size_t write = length;
-  while (write > read) {
-    const std::size_t at = LastBreakBefore(data, read);
-    const std::size_t after = read - at - 1;
-    std::memmove(data + write - after, data + at + 1, after);
-    write -= after;
-    read = at;
-    bool lone = StartsACharacter(data, 0, at);
-    if (lone && data[at] == '\r') {
-      lone = at + 1 == size || data[at + 1] != '\n';
-    } else if (lone) {
-      lone = at == 0 || data[at - 1] != '\r' || !StartsACharacter(data, 0, at - 1);
+// bytes (their normalised length, room for which follows them), from the end
+// back to the block at `first`, the first with a lone break, before which
+// nothing moves. Each block is judged before anything is written over it or
+// the bytes before it, and the byte after it was kept from before the block
+// after it moved; runs of blocks without a lone break move up in one piece.
+void WidenInPlace(char* data, std::size_t size, std::size_t length, std::size_t first) {
+  WidenedBlock widened;
+  std::size_t write = length;  // where the bytes already in place begin
+  std::size_t run_end = size;  // the bytes from the block after this one to here move up unchanged
+  char next = '\0';
+  const Stretch whole{data};
+  for (std::size_t at = (size - 1) / kBlock * kBlock;; at -= kBlock) {
+    const std::size_t count = std::min(kBlock, size - at);
+    const BlockBits lone = LoneBreaksIn(whole, at, count, next);
+    next = data[at];
+    if (lone != 0) {
+      if (const std::size_t run = run_end - (at + count); run != 0) {
+        write -= run;
+        std::memmove(data + write, data + at + count, run);
+      }
+      const std::size_t made = Widen(data + at, count, lone, widened);
+      write -= made;
+      std::memcpy(data + write, widened.bytes, made);
+      run_end = at;
     }
-    if (lone) {
-      data[--write] = '\n';
-      data[--write] = '\r';
-    } else {
-      data[--write] = data[at];
-    }
+    if (at == first) return;
   }
 }
 
 }  // namespace
 
 std::size_t NormalisedLength(std::string_view bytes) {
-  LoneBreakScan scan(bytes);
   std::size_t length = bytes.size();
-  for (std::size_t at = scan.Next(0); at != kNone; at = scan.Next(at + 1)) ++length;
+  ForEachBlock(Stretch{bytes.data()}, bytes.size(), 0,
+               [&length](std::size_t, std::size_t, BlockBits lone) {
+                 length += static_cast<std::size_t>(CountBits(lone));
+                 return true;
+               });
   return length;
 }
 
 std::string NormaliseLineBreaks(std::string bytes) {
   const std::string_view in = bytes;
-  LoneBreakScan scan(in);
-  std::size_t lone = scan.Next(0);
-  if (lone == kNone) return bytes;
+  std::size_t first = in.size();
+  std::size_t length = in.size();
+  const Stretch whole{in.data()};
+  ForEachBlock(whole, in.size(), 0, [&](std::size_t at, std::size_t, BlockBits lone) {
+    if (lone == 0) return true;
+    first = at;
+    return false;
+  });
+  if (first == in.size()) return bytes;
+  ForEachBlock(whole, in.size(), first, [&length](std::size_t, std::size_t, BlockBits lone) {
+    length += static_cast<std::size_t>(CountBits(lone));
+    return true;
+  });
 
-  const std::size_t length = lone + NormalisedLength(in.substr(lone));
   if (length <= bytes.capacity()) {
     // Room enough where the text stands (a loaded record has an eighth to
     // spare): no second buffer.
     const std::size_t size = bytes.size();
-    OverwriteText(bytes, length, [size](char* data, std::size_t count) {
-      WidenInPlace(data, size, count);
+    OverwriteText(bytes, length, [size, first](char* data, std::size_t count) {
+      WidenInPlace(data, size, count, first);
       return count;
     });
     return bytes;
   }
   std::string out = NewRecordText(length);
-  std::size_t copied = 0;
-  while (lone != kNone) {
-    // Everything from `copied` up to the lone break passes unchanged; the
-    // break itself, CR or LF, becomes CR LF.
-    out.append(in, copied, lone - copied);
-    out.append("\r\n");
-    copied = lone + 1;
-    lone = scan.Next(copied);
-  }
+  out.append(in, 0, first);
+  WidenedBlock widened;
+  std::size_t copied = first;  // the bytes before it are in `out`
+  ForEachBlock(whole, in.size(), first, [&](std::size_t at, std::size_t count, BlockBits lone) {
+    if (lone == 0) return true;
+    out.append(in, copied, at - copied);
+    out.append(widened.bytes, Widen(in.data() + at, count, lone, widened));
+    copied = at + count;
+    return true;
+  });
   out.append(in, copied);
   return out;
+}
+
+void LineBreakAppender::Append(std::string& text, std::string_view piece, std::size_t total) {
+  total_ = total;
+  used_ = true;
+  if (piece.empty()) return;
+  if (held_cr_) {
+    held_cr_ = false;
+    if (before_cr_starts_ && piece.front() != '\n' && !raw_ && Widens(text, 1)) {
+      text.append("\r\n");
+    } else {
+      text.push_back('\r');
+      raw_ = raw_ || (before_cr_starts_ && piece.front() != '\n');
+    }
+  }
+  if (raw_) {
+    text.append(piece);
+    return;
+  }
+  // A CR at the end waits for the byte after it.
+  const bool hold = piece.back() == '\r';
+  const std::size_t judged = piece.size() - (hold ? 1 : 0);
+  const Stretch stretch{piece.data(), first_starts_, before_, before_cr_starts_};
+  WidenedBlock widened;
+  std::size_t copied = 0;  // the bytes before it are in the text
+  ForEachBlock(stretch, judged, 0, [&](std::size_t at, std::size_t count, BlockBits lone) {
+    if (lone == 0) return true;
+    if (!Widens(text, static_cast<std::size_t>(CountBits(lone)))) {
+      raw_ = true;
+      return false;
+    }
+    text.append(piece, copied, at - copied);
+    text.append(widened.bytes, Widen(piece.data() + at, count, lone, widened));
+    copied = at + count;
+    return true;
+  });
+  if (raw_) {
+    text.append(piece, copied);
+    return;
+  }
+  text.append(piece, copied, judged - copied);
+  // What the next piece follows.
+  first_starts_ = StartsACharacter(stretch, piece.size());
+  before_ = piece.back();
+  before_cr_starts_ = hold && StartsACharacter(stretch, judged);
+  held_cr_ = hold;
+}
+
+bool LineBreakAppender::Finish(std::string& text) {
+  if (held_cr_) {
+    held_cr_ = false;
+    if (before_cr_starts_ && !raw_ && Widens(text, 1)) {
+      text.append("\r\n");
+    } else {
+      text.push_back('\r');
+      raw_ = raw_ || before_cr_starts_;
+    }
+  }
+  return !raw_;
+}
+
+bool LineBreakAppender::Widens(const std::string& text, std::size_t more) {
+  if (total_ + added_ + more > text.capacity()) return false;
+  added_ += more;
+  return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "platform/forms/Controls.h"
+#include "platform/text/LineBreaks.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
 
@@ -149,6 +150,60 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
   EXPECT_BYTES(LoadRecordText("long.sgf", kCapacity), "abc");
 }
 
+// A large file is read a piece of 64 KiB at a time: every byte arrives, in
+// order, up to the limit, whether the file or the limit ends in a piece or at
+// its edge.
+TEST_F(MemoFilesTest, ReadsLargeFilesWholeUpToTheLimit) {
+  constexpr std::size_t kPiece = 64 << 10;
+  std::string pattern;
+  for (std::size_t k = 0; pattern.size() < 3 * kPiece + 10; ++k) {
+    pattern += static_cast<char>('!' + (k * 7 + k / 251) % 90);
+  }
+  const struct {
+    std::size_t size;
+    std::size_t limit;
+  } cases[] = {
+      {kPiece - 1, kPiece},         {kPiece, kPiece},          {kPiece + 1, kPiece + 1},
+      {kPiece + 1, kPiece},         {3 * kPiece + 5, 1 << 30}, {3 * kPiece + 5, 2 * kPiece + 3},
+      {3 * kPiece + 5, 2 * kPiece},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+    WriteFile("big.sgf", pattern.substr(0, c.size));
+    FileIdentity identity;
+    const std::string bytes = ReadFileBytes("big.sgf", c.limit, &identity);
+    EXPECT_EQ(bytes.size(), std::min(c.size, c.limit));
+    EXPECT_TRUE(bytes == pattern.substr(0, std::min(c.size, c.limit)));
+    EXPECT_TRUE(identity.Matches(IdentityAt("big.sgf")));
+  }
+}
+
+// A large file's line breaks are normalised as its pieces are read: breaks
+// and double-byte characters cut by a piece's edge come out as the whole text
+// normalised at once, and so does a file with more lone breaks than the text
+// has room for as they come.
+TEST_F(MemoFilesTest, LoadsLargeFilesWithBreaksAtThePiecesEdges) {
+  constexpr std::size_t kPiece = 64 << 10;
+  const std::string kEdges[] = {"\r|\n"s,       "\r|\r"s,     "\x82|\n"s, "\x82|\r\n"s,
+                                "\x82\x82|\n"s, "\x82\r|\n"s, "\n|\n"s,   "\r|x"s};
+  for (const std::string& edge : kEdges) {
+    const std::size_t cut = edge.find('|');
+    for (const std::string& filler : {"ab"s, "\n"s, "\x82\r"s}) {
+      SCOPED_TRACE(testing_support::Escaped(edge) + " at the edges, filled with " +
+                   testing_support::Escaped(filler));
+      std::string file;
+      for (std::size_t piece = 1; piece <= 3; ++piece) {
+        while (file.size() < piece * kPiece - cut) file += filler;
+        file.resize(piece * kPiece - cut);
+        file += edge.substr(0, cut) + edge.substr(cut + 1);
+      }
+      file += "\r";
+      WriteFile("big.sgf", file);
+      EXPECT_TRUE(LoadRecordText("big.sgf", TMemo::kCapacity) == NormaliseLineBreaks(file));
+    }
+  }
+}
+
 TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
   fs::create_directory("NewFile");
   const std::string texts[] = {
@@ -242,18 +297,53 @@ TEST_P(SaveTest, SaveErrorsQuoteThePathAsPassed) {
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"folder.sgf"}));
 }
 
+// What comes to stand at the name while a save is written, where nothing
+// stood when it began, is replaced as an earlier file would be, a link
+// without following it; a name still free is taken. Nothing else is left.
+TEST_P(SaveTest, SaveReplacesWhatAppearedAtTheNameMeanwhile) {
+  const struct {
+    const char* name;
+    void (*appear)();
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a file", [] { WriteFile("NewFile/r.sgf", "made meanwhile"); }},
+      {"a link", [] { fs::create_symlink("../elsewhere.sgf", "NewFile/r.sgf"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    fs::create_directory("NewFile");
+    WriteFile("elsewhere.sgf", "not to be touched");
+    const auto writer = NewSystemFileWriter("./NewFile/r.sgf");
+    ASSERT_EQ(writer->Write("the output"), 10u);
+    c.appear();
+    writer->Commit();
+    EXPECT_FALSE(fs::is_symlink("NewFile/r.sgf"));
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "the output");
+    EXPECT_BYTES(ReadFile("elsewhere.sgf"), "not to be touched");
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
+}
+
 // A file without any write permission is refused to every user, root
-// included; a file of another user's that only its owner may write is refused
-// to the others. The old output stays.
+// included; a file that its owner may not write is refused to its owner, even
+// where others may write it; a file of another user's that only its owner may
+// write is refused to the others. The old output stays.
 struct ReadOnlyCase {
   const char* name;
   fs::perms perms;
 };
 
-// Saves over NewFile/r.sgf, made with `perms`, as this process's user or, with
-// `as_nobody`, as another user than the file's owner (in a child that has
-// become that user, which needs root): the save must be refused.
-void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, bool as_nobody) {
+// Who saves over the file.
+enum class Saver {
+  kSelf,   // this process's user, the file's owner (root, in CI)
+  kOwner,  // the file's owner, not root: the file made nobody's, saved by nobody (needs root)
+  kOther,  // another user than the file's owner (needs root)
+};
+
+// Saves over NewFile/r.sgf, made with `perms`, as `saver`: the save must be
+// refused. Another user saves in a child that has become that user.
+void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, Saver saver) {
   SCOPED_TRACE(c.name);
   const uid_t nobody = 65534;
   fs::permissions(".", fs::perms::all);  // another user may make files here
@@ -262,7 +352,14 @@ void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, bool as_nobody) {
   WriteFile("NewFile/r.sgf", "kept");
   fs::permissions("NewFile/r.sgf", c.perms);
   memo.SetText("x"s);
-  if (as_nobody) {
+  if (saver != Saver::kSelf) {
+    if (saver == Saver::kOwner) {
+      ASSERT_EQ(::chown("NewFile/r.sgf", nobody, nobody), 0);
+    }
+    // This process saves over a file of its own first, so that what it has
+    // learnt of its user cannot stand for the child's.
+    WriteFile("own.sgf", "own");
+    memo.SaveToFile("./own.sgf");
     // The child's exit status says whether the save was refused.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -283,7 +380,9 @@ void ExpectSaveRefused(TMemo& memo, const ReadOnlyCase& c, bool as_nobody) {
   } else {
     EXPECT_THROW(memo.SaveToFile("./NewFile/r.sgf"), EFCreateError);
   }
-  fs::permissions("NewFile/r.sgf", fs::perms::owner_all);  // readable by any owner again
+  // Readable by its owner again, and this process's once more.
+  ASSERT_EQ(::chown("NewFile/r.sgf", ::geteuid(), ::getegid()), 0);
+  fs::permissions("NewFile/r.sgf", fs::perms::owner_all);
   EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "kept");
   EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
 }
@@ -293,7 +392,12 @@ TEST_P(SaveTest, SaveRefusesAReadOnlyFileToItsOwner) {
       {"read-only", fs::perms::owner_read | fs::perms::others_read},
       {"no permissions at all", fs::perms::none},
   };
-  for (const auto& c : cases) ExpectSaveRefused(memo_, c, /*as_nobody=*/false);
+  for (const auto& c : cases) ExpectSaveRefused(memo_, c, Saver::kSelf);
+  // Root may write such a file, so its owner must be another user there.
+  ExpectSaveRefused(memo_,
+                    {"writable by others but not its owner",
+                     fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write},
+                    ::geteuid() == 0 ? Saver::kOwner : Saver::kSelf);
 }
 
 TEST_P(SaveTest, SaveRefusesAnotherUsersFileThatOnlyItsOwnerMayWrite) {
@@ -303,7 +407,59 @@ TEST_P(SaveTest, SaveRefusesAnotherUsersFileThatOnlyItsOwnerMayWrite) {
       {"writable by its owner only",
        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read},
   };
-  for (const auto& c : cases) ExpectSaveRefused(memo_, c, /*as_nobody=*/true);
+  for (const auto& c : cases) ExpectSaveRefused(memo_, c, Saver::kOther);
+}
+
+// A save refuses to replace the file it was made from, whichever writer is
+// installed: the file itself at the output's name, through a hard link or a
+// folder link. A link at the output's name to that file is replaced, not
+// followed, and so is an unrelated file.
+TEST_P(SaveTest, SaveSparesTheFileItWasMadeFrom) {
+  const struct {
+    const char* name;
+    const char* output;
+    void (*arrange)();
+    bool refused;
+  } cases[] = {
+      {"the file itself", "./r.sgf", [] {}, true},
+      {"a hard link of it", "./NewFile/r.sgf",
+       [] { fs::create_hard_link("r.sgf", "NewFile/r.sgf"); }, true},
+      {"through a link to its folder", "./Back/r.sgf",
+       [] { fs::create_directory_symlink(".", "Back"); }, true},
+      {"a link to it at the output's name", "./NewFile/r.sgf",
+       [] { fs::create_symlink("../r.sgf", "NewFile/r.sgf"); }, false},
+      {"another file", "./NewFile/r.sgf", [] { WriteFile("NewFile/r.sgf", "other"); }, false},
+  };
+  for (const bool through_factory : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (through_factory ? ", a test writer" : ""));
+      const TempFolder folder;
+      fs::create_directory("NewFile");
+      WriteFile("r.sgf", "the record");
+      c.arrange();
+      if (through_factory) {
+        SetFileWriterFactory([](std::string_view path) { return NewSystemFileWriter(path); });
+      }
+      FileIdentity record;
+      memo_.LoadFromFile("r.sgf", &record);
+      EXPECT_TRUE(record.known);
+      memo_.SetText("the output"s);
+      if (c.refused) {
+        try {
+          memo_.SaveToFile(c.output, record);
+          ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& error) {
+          EXPECT_BYTES(error.Message(), Message(EFCreateError::kTemplate, c.output));
+        }
+        EXPECT_BYTES(ReadFile("r.sgf"), "the record");
+      } else {
+        memo_.SaveToFile(c.output, record);
+        EXPECT_BYTES(ReadFile("r.sgf"), "the record");
+        EXPECT_BYTES(ReadFile(c.output), "the output");
+      }
+      SetFileWriterFactory(nullptr);
+    }
+  }
 }
 
 // Passes at most `budget` bytes on to the system's writer, as a full disk would.

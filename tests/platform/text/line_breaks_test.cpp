@@ -154,7 +154,7 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
   }
 }
 
-// The scan goes 32 bytes at a time: every break, after a lead byte or not, at
+// The scan goes 64 bytes at a time: every break, after a lead byte or not, at
 // every offset around a block's edge.
 TEST(LineBreaksTest, BreaksAtEveryOffsetAroundABlockEdge) {
   const std::string kBreaks[] = {"\x82\r\n"s, "\x82\x82\r\n"s, "\x82\r"s, "\x82\n"s,
@@ -165,6 +165,52 @@ TEST(LineBreaksTest, BreaksAtEveryOffsetAroundABlockEdge) {
       for (const bool in_place : {false, true}) {
         ASSERT_TRUE(testing_support::SameBytes(Normalised(text, in_place), Reference(text)))
             << testing_support::Escaped(text) << (in_place ? " in place" : "");
+      }
+    }
+  }
+}
+
+// A text that arrives in pieces of any size, normalised as each is appended,
+// comes out as the whole text normalised at once. With room for every break
+// it is normalised whole and never moved; without, the pieces from where the
+// room ran out are appended as they came, and normalising the text afterwards
+// gives the same bytes.
+TEST(LineBreaksTest, PiecesAppendedGiveTheWholeTextNormalised) {
+  std::uint32_t state = 11;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % below;
+  };
+  constexpr std::string_view kBytes("a\r\n\0\x82\xE0\x5C\xA0", 8);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::uint32_t length = next(300);
+    while (text.size() < length) {
+      if (next(4) == 0) {
+        text.append(next(70), static_cast<char>(next(2) == 0 ? '\x82' : 'x'));
+      } else {
+        text += kBytes[next(static_cast<std::uint32_t>(kBytes.size()))];
+      }
+    }
+    const std::string expected = Reference(text);
+    for (const std::size_t piece : {1, 2, 3, 63, 64, 65, 1000}) {
+      for (const bool roomy : {true, false}) {
+        SCOPED_TRACE(testing_support::Escaped(text) + ", pieces of " + std::to_string(piece) +
+                     (roomy ? "" : ", no room"));
+        std::string out;
+        out.reserve(roomy ? 2 * text.size() : text.size());
+        const std::size_t capacity = out.capacity();
+        LineBreakAppender appender;
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+          appender.Append(out, std::string_view(text).substr(at, piece), text.size());
+        }
+        const bool whole = appender.Finish(out);
+        EXPECT_EQ(out.capacity(), capacity);
+        if (roomy) {
+          EXPECT_TRUE(whole);
+        }
+        if (!whole) out = NormaliseLineBreaks(std::move(out));
+        ASSERT_TRUE(testing_support::SameBytes(out, expected));
       }
     }
   }
