@@ -11,15 +11,28 @@ bash scripts/setup.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-# The corpus of real records beside the clone (shared/corpus) must be there:
-# the tests that read it fail without it instead of skipping.
+# The corpus of real records must be there: the tests that read it fail
+# without it instead of skipping. It stands beside the clone
+# (../shared/corpus/sgf), in the team's shared folder, or where VANTREL_CORPUS
+# says.
+if [ -z "${VANTREL_CORPUS:-}" ]; then
+  for candidate in ../shared/corpus/sgf /work/shared/corpus/sgf; do
+    if [ -d "$candidate" ]; then
+      VANTREL_CORPUS=$(cd "$candidate" && pwd)
+      break
+    fi
+  done
+fi
+export VANTREL_CORPUS=${VANTREL_CORPUS:-$PWD/../shared/corpus/sgf}
 export VANTREL_REQUIRE_CORPUS=1
+echo "== the corpus of real records: $VANTREL_CORPUS"
 
 echo "== source format"
 bash scripts/format.sh --check
 
 echo "== build with warnings as errors"
-cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON >/dev/null
+cmake -S . -B build/werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_BENCH=ON \
+  -DVANTREL_CORPUS_DIR="$VANTREL_CORPUS" >/dev/null
 cmake --build build/werror -j "$jobs"
 (cd build/werror && ctest --output-on-failure --no-tests=error -j "$jobs")
 
@@ -30,7 +43,8 @@ echo "== converted samples read back with @sabaki/sgf"
 bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch
 
 echo "== build under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON -DVANTREL_SANITIZE=ON \
+  -DVANTREL_CORPUS_DIR="$VANTREL_CORPUS" >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j "$jobs")
 

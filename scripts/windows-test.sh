@@ -127,7 +127,7 @@ fi
 records=$work/records
 mkdir -p "$records"
 cp samples/*.sgf "$records/"
-corpus=$root/../shared/corpus/sgf
+corpus=${VANTREL_CORPUS:-$root/../shared/corpus/sgf}
 if [ -d "$corpus" ]; then
   # Flat, one folder: the sub-folder's name before each file's own. A record
   # beyond the workspace's capacity would end the batch with its error box, so
