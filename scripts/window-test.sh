@@ -162,6 +162,23 @@ echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
 # DISPLAY is set, so only the option brings the window to this display) and
 # -style, the program takes the folder, and the main window opens there at
 # once, with no folder chooser, and converts the folder's records.
+# convert_and_close WHAT FOLDER STARTED_IN: in the main window $window of the
+# program $app, at its designed frame, a click converts FOLDER into exactly
+# tests/samples/NewFile and nothing in STARTED_IN, the folder the program was
+# started from; a second click, on Close, ends the program.
+convert_and_close() {
+  local what=$1 folder=$2 started_in=$3
+  expect_frame "$what, first show" 466x300+192+107
+  xdotool mousemove --window "$window" 225 220 click 1
+  wait_for_outputs "$folder/NewFile" "$sample_count" 30 ||
+    fail "$what: the batch did not end in the folder given"
+  sleep 0.5
+  diff -r -x .gitattributes tests/samples/NewFile "$folder/NewFile" >&2 ||
+    fail "$what: the outputs are not tests/samples/NewFile"
+  [ ! -e "$started_in/NewFile" ] || fail "$what: it converted the folder it was started from"
+  xdotool mousemove --window "$window" 225 220 click 1
+  wait_for_exit "$app" 5 || fail "$what: a click on Close did not end the program"
+}
 qt_records=$work/qt-options
 mkdir "$qt_records"
 cp samples/*.sgf "$qt_records/"
@@ -173,16 +190,7 @@ window=$(wait_for_window 20 --pid "$app" --name Vantrel) ||
   fail "Qt's options beside a folder: no main window showed"
 xdotool search --all --pid "$app" --name '^Choose the folder' >/dev/null &&
   fail "Qt's options beside a folder: a folder chooser opened"
-expect_frame "Qt's options beside a folder, first show" 466x300+192+107
-xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$qt_records/NewFile" "$sample_count" 30 ||
-  fail "Qt's options beside a folder: the batch did not end in the folder given"
-sleep 0.5
-diff -r -x .gitattributes tests/samples/NewFile "$qt_records/NewFile" >&2 ||
-  fail "Qt's options beside a folder: the outputs are not tests/samples/NewFile"
-[ ! -e "$work/NewFile" ] || fail "Qt's options beside a folder: it converted the folder it was started from"
-xdotool mousemove --window "$window" 225 220 click 1
-wait_for_exit "$app" 5 || fail "Qt's options beside a folder: a click on Close did not end the program"
+convert_and_close "Qt's options beside a folder" "$qt_records" "$work"
 echo "window-test: Qt's -display and -style beside --choose-folder and a folder: that folder converted"
 
 # From the desktop's menu: the desktop entry's command line without its %f, as
@@ -229,16 +237,7 @@ xdotool type --delay 5 "$chosen"
 xdotool key --clearmodifiers Return
 window=$(wait_for_window 5 --all --pid "$app" --name Vantrel) ||
   fail "the menu's command: no main window after the folder was chosen"
-expect_frame "the menu's command, first show" 466x300+192+107
-xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$chosen/NewFile" "$sample_count" 30 ||
-  fail "the menu's command: the batch did not end in the folder chosen"
-sleep 0.5
-diff -r -x .gitattributes tests/samples/NewFile "$chosen/NewFile" >&2 ||
-  fail "the menu's command: the outputs are not tests/samples/NewFile"
-[ ! -e "$home/NewFile" ] || fail "the menu's command converted the home folder"
-xdotool mousemove --window "$window" 225 220 click 1
-wait_for_exit "$app" 5 || fail "the menu's command: a click on Close did not end the program"
+convert_and_close "the menu's command" "$chosen" "$home"
 echo "window-test: from the menu, the folder chosen was converted"
 
 # Cancel (Escape) in the chooser, started by the menu's "Convert to UTF-8":

@@ -60,6 +60,36 @@ std::string Normalised(const std::string& text, bool in_place) {
   return NormaliseLineBreaks(std::move(given));
 }
 
+// Texts of bytes from `bytes`, with runs of lead bytes or of x's up to 70
+// long, the same texts from run to run for a seed.
+class RandomTexts {
+ public:
+  RandomTexts(std::uint32_t seed, std::string_view bytes) : state_(seed), bytes_(bytes) {}
+
+  // A text shorter than `below` bytes, give or take a last run.
+  std::string Next(std::uint32_t below) {
+    std::string text;
+    const std::uint32_t length = Below(below);
+    while (text.size() < length) {
+      if (Below(4) == 0) {
+        text.append(Below(70), static_cast<char>(Below(2) == 0 ? '\x82' : 'x'));
+      } else {
+        text += bytes_[Below(static_cast<std::uint32_t>(bytes_.size()))];
+      }
+    }
+    return text;
+  }
+
+ private:
+  std::uint32_t Below(std::uint32_t below) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % below;
+  }
+
+  std::uint32_t state_;
+  std::string_view bytes_;
+};
+
 TEST(LineBreaksTest, Table) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing_support::Escaped(c.in));
@@ -129,22 +159,9 @@ TEST(LineBreaksTest, AgreesWithTheStepsOnEveryShortText) {
 // bytes of every length, which pair off across block edges, with CR and LF
 // at every offset around them.
 TEST(LineBreaksTest, AgreesWithTheStepsOnLongTexts) {
-  std::uint32_t state = 7;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % below;
-  };
-  constexpr std::string_view kBytes("a\r\n\0\x82\xE0\x5C\x40", 8);
+  RandomTexts texts(7, std::string_view("a\r\n\0\x82\xE0\x5C\x40", 8));
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const std::uint32_t length = next(200);
-    while (text.size() < length) {
-      if (next(4) == 0) {
-        text.append(next(70), static_cast<char>(next(2) == 0 ? '\x82' : 'x'));
-      } else {
-        text += kBytes[next(static_cast<std::uint32_t>(kBytes.size()))];
-      }
-    }
+    const std::string text = texts.Next(200);
     const std::string expected = Reference(text);
     for (const bool in_place : {false, true}) {
       ASSERT_TRUE(testing_support::SameBytes(Normalised(text, in_place), expected))
@@ -176,22 +193,9 @@ TEST(LineBreaksTest, BreaksAtEveryOffsetAroundABlockEdge) {
 // room ran out are appended as they came, and normalising the text afterwards
 // gives the same bytes.
 TEST(LineBreaksTest, PiecesAppendedGiveTheWholeTextNormalised) {
-  std::uint32_t state = 11;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % below;
-  };
-  constexpr std::string_view kBytes("a\r\n\0\x82\xE0\x5C\xA0", 8);
+  RandomTexts texts(11, std::string_view("a\r\n\0\x82\xE0\x5C\xA0", 8));
   for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const std::uint32_t length = next(300);
-    while (text.size() < length) {
-      if (next(4) == 0) {
-        text.append(next(70), static_cast<char>(next(2) == 0 ? '\x82' : 'x'));
-      } else {
-        text += kBytes[next(static_cast<std::uint32_t>(kBytes.size()))];
-      }
-    }
+    const std::string text = texts.Next(300);
     const std::string expected = Reference(text);
     for (const std::size_t piece : {1, 2, 3, 63, 64, 65, 1000}) {
       for (const bool roomy : {true, false}) {
