@@ -36,7 +36,14 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     working_slot_ = slot;
     const std::string_view name = WorkingRecord();
     FileIdentity record;
-    Memo1->LoadFromFile(name, &record);
+    if (Memo1->LoadWholeFromFile(name, &record)) {
+      // A record holding a zero byte (UTF-16, or a stray zero) is no text the
+      // conversion can read: it is kept whole, its bytes as they stand.
+      Memo1->SaveToFile(OutputPath(name), record);
+      Memo1->Clear();
+      if (OnRecordSaved) OnRecordSaved(name, RecordSaved::kSavedWhole);
+      continue;
+    }
     // The texts move between the memo and the workspace rather than being
     // copied, so that a large record is held once: the loaded text into
     // SourceText, and back into the memo either OutputText, written over
@@ -45,12 +52,13 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     // SourceText itself, lent for the save.
     SourceText = Text(Memo1->TakeText());
     RecordSaved how = RecordSaved::kCopiedAsLoaded;
-    if (ConvertRecordInPlace() > 0) {
+    if (ConvertWholeRecordInPlace() > 0) {
       Memo1->SetText(OutputText.Release());
       SaveMemo(name, record);
-      how = RecordSaved::kConverted;
+      how = ReadAsSgf ? RecordSaved::kConverted : RecordSaved::kConvertedNotSgf;
     } else {
       SaveSourceText(name, record);
+      how = ReadAsSgf ? RecordSaved::kCopiedAsLoaded : RecordSaved::kCopiedNotSgf;
     }
     Memo1->Clear();
     if (OnRecordSaved) OnRecordSaved(name, how);

@@ -29,7 +29,13 @@ class TForm1 : public TForm, public RecordWorkspace {
   std::int32_t FilesLeftOut = 0;
 
   // How a record file of the batch was saved into "NewFile".
-  enum class RecordSaved { kConverted, kCopiedAsLoaded };
+  enum class RecordSaved {
+    kConverted,        // into tree notation, with everything it holds
+    kCopiedAsLoaded,   // in tree notation already
+    kConvertedNotSgf,  // no SGF text: converted by its marks alone
+    kCopiedNotSgf,     // no SGF text, and saved as loaded
+    kSavedWhole,       // holds a zero byte: its file's bytes as they stand
+  };
   // Called after each record file's save, in the order the batch takes them
   // (the batch runner's --verbose); nothing when empty.
   std::function<void(std::string_view name, RecordSaved how)> OnRecordSaved;

@@ -31,8 +31,11 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  --verbose  one line per record file, in the order the batch takes them:\n"
-    "             \"converted: NAME\", \"copied as already in tree notation: NAME\"\n"
-    "             or \"error: NAME: MESSAGE\" for the error that ended the batch\n"
+    "             \"converted: NAME\", \"copied as already in tree notation: NAME\",\n"
+    "             for a record that cannot be read as SGF \"converted by its marks\n"
+    "             alone, ...: NAME\" or \"copied as loaded, ...: NAME\", for one\n"
+    "             holding a zero byte \"saved whole, ...: NAME\", or\n"
+    "             \"error: NAME: MESSAGE\" for the error that ended the batch\n"
     "  --utf8     every output saved as UTF-8 (a record already in UTF-8 keeps\n"
     "             its bytes, any other is read as Shift-JIS) with CA[UTF-8] in\n"
     "             each game's root node, for SGF readers that do not guess; an\n"
@@ -71,13 +74,26 @@ int ReportErrorBox() {
   return kExitError;
 }
 
+const char* VerboseLabel(TForm1::RecordSaved how) {
+  switch (how) {
+    case TForm1::RecordSaved::kConverted:
+      return "converted: ";
+    case TForm1::RecordSaved::kCopiedAsLoaded:
+      return "copied as already in tree notation: ";
+    case TForm1::RecordSaved::kConvertedNotSgf:
+      return "converted by its marks alone, as it cannot be read as SGF: ";
+    case TForm1::RecordSaved::kCopiedNotSgf:
+      return "copied as loaded, as it cannot be read as SGF: ";
+    case TForm1::RecordSaved::kSavedWhole:
+      return "saved whole, as it holds a zero byte: ";
+  }
+  return "";
+}
+
 // --verbose: a line per record file as the batch saves it.
 void ReportEachRecord(TForm1& form) {
   form.OnRecordSaved = [](std::string_view name, TForm1::RecordSaved how) {
-    const char* what = how == TForm1::RecordSaved::kConverted
-                           ? "converted: "
-                           : "copied as already in tree notation: ";
-    std::fputs(what, stdout);
+    std::fputs(VerboseLabel(how), stdout);
     PrintLine(stdout, FileNameForDisplay(name));
   };
 }

@@ -60,6 +60,14 @@ class RecordWorkspace {
   // one buffer rather than two. Once a record is converted SourceText is
   // empty, and so are the views into it; a text saved as loaded stays.
   std::int32_t ConvertRecordInPlace();
+  // ConvertRecordInPlace, with nothing of the record lost: where the reader
+  // by marks would drop or change anything the record holds (properties other
+  // than moves and comments, nodes without a move, marks inside values,
+  // colours that repeat, later games' roots), the record is read as SGF and
+  // its games are written out whole in tree notation; everywhere else the
+  // answer and bytes are ConvertRecordInPlace's. A record the reader by marks
+  // ends in an error ends in that error. Sets ReadAsSgf.
+  std::int32_t ConvertWholeRecordInPlace();
   void ReadBranch();
   void WriteRecord();
   void WriteBranch();
@@ -86,6 +94,9 @@ class RecordWorkspace {
   std::string_view HeaderText;
   Text CommentPool;
   Text OutputText;
+  // Whether the last record ConvertWholeRecordInPlace took could be read as
+  // SGF; one that could not is converted by marks alone.
+  bool ReadAsSgf = true;
 
  private:
   // Reader steps (RecordReader.cpp). ReadRecord is ConvertRecord up to the

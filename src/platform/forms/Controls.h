@@ -123,7 +123,7 @@ class TButton : public TControl {
 };
 
 // The hidden multi-line edit that serves as the buffer for one record's text.
-// Its text never holds a zero byte.
+// Its text holds no zero byte, but for a file loaded whole.
 class TMemo : public TControl {
  public:
   // The largest text the memo holds; a load beyond it raises EInvalidOperation.
@@ -143,6 +143,10 @@ class TMemo : public TControl {
   // breaks normalised to CR LF; EFOpenError or EInvalidOperation on failure.
   // `read_from`, when given, is set to the identity of the file read.
   void LoadFromFile(std::string_view path, FileIdentity* read_from = nullptr);
+  // LoadFromFile, but a file holding a zero byte is taken whole, its bytes
+  // as they stand, neither cut nor normalised: then it answers true, and the
+  // text holds zero bytes until it is replaced.
+  bool LoadWholeFromFile(std::string_view path, FileIdentity* read_from = nullptr);
   // The text written byte for byte; EFCreateError or EWriteError on failure,
   // with any earlier file of that name left as it was. EFCreateError too when
   // what stands at `path` is the file `spared` identifies.

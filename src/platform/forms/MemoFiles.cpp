@@ -7,7 +7,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/text/LineBreaks.h"
 
-std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from) {
+std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from,
+                           bool* held_zero) {
   // A large file's line breaks are normalised piece by piece as it is read.
   LineBreakAppender appender;
   std::string bytes =
@@ -20,6 +21,7 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIden
   // same text.
   if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
+    if (held_zero != nullptr) *held_zero = true;
   }
   if (normalised) {
     if (bytes.size() > capacity) throw EInvalidOperation();
@@ -34,6 +36,13 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIden
   return NormaliseLineBreaks(std::move(bytes));
 }
 
+std::string LoadWholeFileHoldingZero(std::string_view path, std::size_t capacity,
+                                     FileIdentity* read_from) {
+  std::string bytes = ReadFileBytes(path, capacity + 1, read_from);
+  if (bytes.size() > capacity || std::memchr(bytes.data(), 0, bytes.size()) == nullptr) return {};
+  return bytes;
+}
+
 void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared) {
   const std::unique_ptr<FileWriter> writer = OpenFileWriter(path, spared);
   if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
@@ -43,6 +52,21 @@ void SaveRecordText(std::string_view path, std::string_view text, const FileIden
 // The loaded text holds no zero byte already: no second look for one.
 void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
   text_ = LoadRecordText(path, kCapacity, read_from);
+}
+
+// The file is read a second time, whole, only when the load found a zero
+// byte in it; one that no longer holds one by then is loaded as usual.
+bool TMemo::LoadWholeFromFile(std::string_view path, FileIdentity* read_from) {
+  bool held_zero = false;
+  text_ = LoadRecordText(path, kCapacity, read_from, &held_zero);
+  if (!held_zero) return false;
+  std::string whole = LoadWholeFileHoldingZero(path, kCapacity, read_from);
+  if (whole.empty()) {
+    text_ = LoadRecordText(path, kCapacity, read_from);
+    return false;
+  }
+  text_ = std::move(whole);
+  return true;
 }
 
 void TMemo::SaveToFile(std::string_view path, const FileIdentity& spared) const {

@@ -11,11 +11,19 @@
 // The text a load of the file at `path` gives: the file's bytes up to the
 // first zero byte, line breaks normalised to CR LF. Raises EFOpenError when
 // the file cannot be opened, EInvalidOperation when that text would be longer
-// than `capacity` bytes. At most `capacity` + 1 bytes are ever read, so a huge
+// than `capacity` bytes. `held_zero`, when given, is set when the file held
+// a zero byte. At most `capacity` + 1 bytes are ever read, so a huge
 // file costs no more memory than a text at the limit. `read_from`, when given,
 // is set to the identity of the file read.
 std::string LoadRecordText(std::string_view path, std::size_t capacity,
-                           FileIdentity* read_from = nullptr);
+                           FileIdentity* read_from = nullptr, bool* held_zero = nullptr);
+
+// The file's bytes as they stand, when they hold a zero byte: a record in
+// UTF-16, or one with a stray zero byte, which a load would cut short. Empty
+// when the file holds no zero byte, or more bytes than `capacity`. Raises
+// EFOpenError when the file cannot be opened.
+std::string LoadWholeFileHoldingZero(std::string_view path, std::size_t capacity,
+                                     FileIdentity* read_from = nullptr);
 
 // Writes `text` byte for byte, in one request, to the file at `path`, through
 // a temporary file that replaces the old one only when complete. Raises

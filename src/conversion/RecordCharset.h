@@ -1,0 +1,31 @@
+// Which bytes begin a double-byte character in a record, so that the second
+// byte of such a character ("]" in 評, "\" in ソ) is never taken for a mark.
+//
+// A record whose text is valid UTF-8 has none: UTF-8 never puts an ASCII byte
+// inside a character. Any other record takes them from the charset its first
+// CA property names (the first "CA[" with no letter before it), trimmed and
+// compared without case:
+//   none          UTF-8, US-ASCII, ISO-8859-*, Latin-*, Windows-125x, CP125x,
+//                 macintosh, KOI8-*, EUC-JP, EUC-KR: no second byte below 0xA1
+//   0x81..0xFE    GBK, GB18030, GB2312, EUC-CN, CP936, Big5, CP950
+//   code page 932 everything else: no CA, Shift_JIS by any name, unknown names
+#pragma once
+
+#include <array>
+#include <string_view>
+
+struct LeadByteSet {
+  std::array<bool, 256> lead{};
+  bool operator[](unsigned char byte) const noexcept { return lead[byte]; }
+  bool Empty() const noexcept;
+};
+
+enum class RecordCharset {
+  kUtf8Text,        // valid UTF-8, whatever it declares
+  kSingleByte,      // declares a charset without double-byte characters
+  kDoubleByteWide,  // declares GBK, Big5 and their kin
+  kCodePage932,     // code page 932, declared or not
+};
+
+RecordCharset CharsetOfRecord(std::string_view text);
+LeadByteSet LeadBytesOf(RecordCharset charset);

@@ -1,0 +1,171 @@
+#include "conversion/RecordShape.h"
+
+#include <vector>
+
+#include "conversion/SgfScanner.h"
+
+namespace {
+
+bool HoldsAny(std::string_view bytes, std::string_view marks) {
+  return bytes.find_first_of(marks) != std::string_view::npos;
+}
+
+bool IsCoordinate(char byte) { return byte >= 'a' && byte <= 's'; }
+
+// Both checks of RecordShape on one scan. Each open line keeps what the
+// checks need of it.
+class ShapeCheck {
+ public:
+  explicit ShapeCheck(std::string_view text) : text_(text) {}
+
+  bool tree_notation = true;
+  bool marks_keep_all = true;
+
+  void Leading(std::size_t end) {
+    if (HoldsAny(text_.substr(0, end), ";()[]")) marks_keep_all = false;
+  }
+  void Between(std::size_t begin, std::size_t end) {
+    if (HoldsAny(text_.substr(begin, end - begin), "()")) marks_keep_all = false;
+  }
+  void GameStart(std::size_t at) {
+    FinishNode();
+    ++games_;
+    if (at + 1 >= text_.size() || text_[at + 1] != ';') marks_keep_all = false;
+    lines_.push_back({/*game=*/true});
+    node_open_ = false;
+  }
+  void Open(std::size_t) {
+    FinishNode();
+    Line& line = lines_.back();
+    if (line.nodes == 0) tree_notation = false;
+    if (line.nodes == 0 || line.last_kind != Kind::kMove) marks_keep_all = false;
+    lines_.push_back({/*game=*/false});
+    node_open_ = false;
+  }
+  void Close(std::size_t) {
+    FinishNode();
+    const Line line = lines_.back();
+    lines_.pop_back();
+    if (line.nodes == 0) tree_notation = false;
+    if (line.nodes == 0 || line.after_variation || line.last_kind != Kind::kMove) {
+      marks_keep_all = false;
+    }
+    if (!lines_.empty()) lines_.back().after_variation = true;
+    node_open_ = false;
+  }
+  void Node(std::size_t) { BeginNode(); }
+  void Property(std::size_t id, std::size_t id_end) {
+    if (!node_open_) {
+      // A game's root may stand without its ";"; reading it by marks needs it.
+      const Line& line = lines_.back();
+      if (!line.game || line.nodes != 0) tree_notation = false;
+      marks_keep_all = false;
+      BeginNode();
+    }
+    id_end_ = id_end;
+    values_ = 0;
+    const std::string_view name = text_.substr(id, id_end - id);
+    ++properties_;
+    property_ = Role::kOther;
+    if (kind_ == Kind::kRoot) {
+      property_ = Role::kRoot;
+    } else if (properties_ == 1 && (name == "B" || name == "W")) {
+      property_ = Role::kMove;
+      Line& line = lines_.back();
+      if (name[0] == line.colour) marks_keep_all = false;
+      line.colour = name[0];
+    } else if (properties_ == 2 && name == "C") {
+      property_ = Role::kComment;
+    } else {
+      marks_keep_all = false;
+    }
+  }
+  void Value(std::size_t begin, std::size_t end) {
+    if (!marks_keep_all) return;
+    const std::string_view value = text_.substr(begin, end - begin);
+    ++values_;
+    switch (property_) {
+      case Role::kRoot:
+        if (HoldsAny(value, ";()")) marks_keep_all = false;
+        break;
+      case Role::kMove:
+        if (values_ > 1 || begin != id_end_ + 1 || value.size() != 2 ||
+            !((IsCoordinate(value[0]) && IsCoordinate(value[1])) || value == "tt")) {
+          marks_keep_all = false;
+        }
+        has_move_ = true;
+        break;
+      case Role::kComment:
+        if (values_ > 1 || begin != id_end_ + 1 || value.empty() || HoldsAny(value, ";()") ||
+            value.find("B[") != std::string_view::npos ||
+            value.find("W[") != std::string_view::npos ||
+            value.find("C[") != std::string_view::npos) {
+          marks_keep_all = false;
+        }
+        break;
+      case Role::kOther:
+        marks_keep_all = false;
+        break;
+    }
+  }
+  void End(bool closed) {
+    FinishNode();
+    if (!closed) tree_notation = marks_keep_all = false;
+    if (games_ == 0) marks_keep_all = false;
+  }
+
+ private:
+  enum class Kind { kRoot, kMove };
+  enum class Role { kRoot, kMove, kComment, kOther };
+  struct Line {
+    bool game;
+    std::size_t nodes = 0;
+    bool after_variation = false;  // a variation of this line closed since its last node
+    char colour = 0;               // of the line's last move
+    Kind last_kind = Kind::kMove;
+  };
+
+  void BeginNode() {
+    FinishNode();
+    Line& line = lines_.back();
+    if (line.after_variation) tree_notation = false;
+    kind_ = line.game && line.nodes == 0 && games_ == 1 ? Kind::kRoot : Kind::kMove;
+    ++line.nodes;
+    line.after_variation = false;
+    line.last_kind = kind_;
+    node_open_ = true;
+    in_node_ = true;
+    properties_ = 0;
+    has_move_ = false;
+  }
+  // A node other than the first game's root must hold its move.
+  void FinishNode() {
+    if (in_node_ && kind_ == Kind::kMove && !has_move_) marks_keep_all = false;
+    in_node_ = false;
+  }
+
+  std::string_view text_;
+  std::vector<Line> lines_;
+  std::size_t games_ = 0;
+  bool node_open_ = false;
+  bool in_node_ = false;
+  Kind kind_ = Kind::kMove;
+  Role property_ = Role::kOther;
+  std::size_t properties_ = 0;
+  std::size_t values_ = 0;
+  std::size_t id_end_ = 0;
+  bool has_move_ = false;
+};
+
+}  // namespace
+
+RecordShape ShapeOfRecord(std::string_view text, RecordCharset charset) {
+  ShapeCheck check(text);
+  RecordShape shape;
+  shape.readable = sgf_scan::Scan(text, LeadBytesOf(charset), check);
+  if (!shape.readable) return shape;
+  shape.tree_notation = check.tree_notation;
+  shape.marks_keep_all = check.marks_keep_all && (charset == RecordCharset::kUtf8Text ||
+                                                  charset == RecordCharset::kCodePage932);
+  return shape;
+}

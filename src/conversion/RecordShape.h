@@ -1,0 +1,30 @@
+// What a record's text is, as SGF: whether it can be read at all, whether it
+// is standard tree notation already, and whether it is simple enough that the
+// reader of the inline layout by marks (RecordReader.cpp) keeps all of it.
+#pragma once
+
+#include <string_view>
+
+#include "conversion/RecordCharset.h"
+
+struct RecordShape {
+  // The text can be read as SGF (SgfScanner.h).
+  bool readable = false;
+  // Standard tree notation: every line closed, no node after a variation, no
+  // empty "()" and no line that begins with a "(" instead of a node; only a
+  // game's root may stand without its ";".
+  bool tree_notation = false;
+  // The reader by marks and its writer give back the same games. Every game
+  // starts with "(;" and every line is closed and ends with a node. The
+  // first game's root values hold no ";", "(" or ")", and no variation
+  // follows that root. Every other node is one move, "B" or "W" with one
+  // value of two letters a to s or "tt", in the colour after the line's last,
+  // then at most one comment "C" whose value is not empty and holds none of
+  // ";", "(", ")", "B[", "W[", "C[". Before the first game stands no ";",
+  // "(", ")", "[" or "]", and between games no "(" or ")". The record's
+  // double-byte characters are read the same way by both: it is UTF-8, or
+  // code page 932.
+  bool marks_keep_all = false;
+};
+
+RecordShape ShapeOfRecord(std::string_view text, RecordCharset charset);

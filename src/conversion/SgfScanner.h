@@ -1,0 +1,127 @@
+// Reads a record as SGF text, token by token, and tells a handler what it
+// meets: games, nodes, properties with their values, and the "(" and ")" of
+// the lines of play. It knows where a value begins and ends, so a mark inside
+// a value ("(", ")", ";", "B[" in a comment) is text.
+//
+//   - Between games everything is text. A "(" there begins a game only when
+//     ";", "(" or a property follows it (blanks aside): "(c) 2003" is text.
+//   - A property is its identifier (letters of either case) and one or more
+//     values; blanks may stand before its "[" and between its values.
+//   - A value ends at its first "]" that is not text: a "\" takes the next
+//     character along, and a lead byte of the record's charset the byte after
+//     it (RecordCharset.h).
+//   - Inside a game only blanks, ";", "(", ")" and properties may stand. A
+//     record holding anything else there, or a value never closed, cannot be
+//     read as SGF: the scan answers false, and the handler has then been told
+//     only part of the record.
+//   - A text that ends inside a game reads as closed at its end: End(false).
+//
+// The handler gets, with positions as indexes into the text:
+//   Leading(end)          the text before the first game is [0, end)
+//   Between(begin, end)   text after a game, up to the next one or the end
+//   GameStart(at)         the "(" of a game
+//   Open(at), Close(at)   a "(" inside a game, and any ")" inside a game,
+//                         the game's own last one included
+//   Node(at)              a ";"
+//   Property(id, id_end)  an identifier, followed by its values:
+//   Value(begin, end)     a value's bytes, between its "[" and its "]"
+//   End(closed)           the text ends; closed when no game was left open
+// Every scan is linear in the text: values are searched for their "]" with
+// memchr, and only the lead bytes and backslashes right before a "]" are
+// walked.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "conversion/RecordCharset.h"
+
+namespace sgf_scan {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+inline bool IsBlank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' ||
+         byte == '\f';
+}
+inline bool IsLetter(char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+inline std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
+}
+
+// The index of the "]" that closes the value whose bytes begin at `body`;
+// kNone when the text ends first.
+std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead);
+
+// Whether the "(" right before `at` begins a game: ";", "(" or a property
+// follows it.
+bool BeginsGame(std::string_view text, std::size_t at);
+
+template <class Handler>
+bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  std::size_t depth = 0;  // lines open: the game's own and the variations in it
+  bool any_game = false;
+  std::size_t text_from = 0;  // where the text after the last game began
+  while (at < size) {
+    if (depth == 0) {
+      const void* found = std::memchr(data + at, '(', size - at);
+      if (found == nullptr) break;
+      const auto open = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      at = open + 1;
+      if (!BeginsGame(text, at)) continue;
+      if (any_game) {
+        handler.Between(text_from, open);
+      } else {
+        handler.Leading(open);
+      }
+      any_game = true;
+      handler.GameStart(open);
+      depth = 1;
+      continue;
+    }
+    const char byte = data[at];
+    if (IsBlank(byte)) {
+      ++at;
+    } else if (byte == ';') {
+      handler.Node(at++);
+    } else if (byte == '(') {
+      handler.Open(at++);
+      ++depth;
+    } else if (byte == ')') {
+      handler.Close(at++);
+      if (--depth == 0) text_from = at;
+    } else if (IsLetter(byte)) {
+      const std::size_t id = at;
+      while (at < size && IsLetter(data[at])) ++at;
+      const std::size_t id_end = at;
+      at = SkipBlanks(text, at);
+      if (at >= size || data[at] != '[') return false;
+      handler.Property(id, id_end);
+      do {
+        const std::size_t close = ValueEnd(text, at + 1, lead);
+        if (close == kNone) return false;
+        handler.Value(at + 1, close);
+        at = SkipBlanks(text, close + 1);
+      } while (at < size && data[at] == '[');
+    } else {
+      return false;
+    }
+  }
+  if (!any_game) {
+    handler.Leading(size);
+  } else if (depth == 0) {
+    handler.Between(text_from, size);
+  }
+  handler.End(depth == 0);
+  return true;
+}
+
+}  // namespace sgf_scan
