@@ -88,8 +88,7 @@ class GameWriter {
 
   void WriteNode(std::uint32_t node) {
     out_ += ';';
-    for (std::uint32_t property = tree_.At(node).first_property,
-                       end = tree_.PropertiesEnd(node);
+    for (std::uint32_t property = tree_.At(node).first_property, end = tree_.PropertiesEnd(node);
          property < end; ++property) {
       const GameTree::Property& at = tree_.PropertyAt(property);
       out_ += tree_.IdOf(at);

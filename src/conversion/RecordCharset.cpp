@@ -28,9 +28,8 @@ std::string DeclaredCharset(std::string_view text) {
     if (at > 0 && IsLetter(text[at - 1])) continue;
     const std::size_t value = at + 3;
     const std::size_t close = text.find(']', value);
-    std::string_view name = text.substr(value, close == std::string_view::npos
-                                                   ? std::string_view::npos
-                                                   : close - value);
+    std::string_view name = text.substr(
+        value, close == std::string_view::npos ? std::string_view::npos : close - value);
     while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
     while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
     std::string lower(name.size(), ' ');
@@ -41,12 +40,12 @@ std::string DeclaredCharset(std::string_view text) {
 }
 
 bool IsSingleByteName(std::string_view name) {
-  for (std::string_view exact : {"utf-8", "utf8", "us-ascii", "ascii", "macintosh", "euc-jp",
-                                 "euc-kr", "eucjp", "euckr"}) {
+  for (std::string_view exact :
+       {"utf-8", "utf8", "us-ascii", "ascii", "macintosh", "euc-jp", "euc-kr", "eucjp", "euckr"}) {
     if (name == exact) return true;
   }
-  for (std::string_view prefix : {"iso-8859-", "iso8859-", "latin-", "latin", "windows-125",
-                                  "cp125", "koi8-", "koi8"}) {
+  for (std::string_view prefix :
+       {"iso-8859-", "iso8859-", "latin-", "latin", "windows-125", "cp125", "koi8-", "koi8"}) {
     if (StartsWith(name, prefix)) return true;
   }
   return false;

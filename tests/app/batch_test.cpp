@@ -115,15 +115,16 @@ const struct {
     {"line-feeds.sgf", "(;GM[1]SZ[19]PB[Black]PW[White];B[pd]C[opening];W[dp];B[qp])\n"s,
      "(;GM[1]SZ[19]PB[Black]PW[White];B[pd]C[opening];W[dp];B[qp])"s},
     {"two-games.sgf", "(;GM[1];B[aa](;W[ab]);W[bb])\r\n(;GM[1];W[cc];B[dd])"s,
-     "(;GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;W[cc];B[dd])"s},
+     "(;GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;GM[1];W[cc];B[dd])"s},
     {"shift-jis.sgf", "(;GM[1];B[aa]C[\x83\x5C\x95\x5C];W[bb])"s,
      "(;GM[1];B[aa]C[\x83\x5C\x95\x5C];W[bb])"s},
     // Saved as loaded: tree notation (once its line breaks are CR LF), no
-    // second ";", nothing at all, a zero byte that cuts the text short.
+    // second ";", nothing at all.
     {"tree.sgf", "(;GM[1]\n(;B[aa])\n(;B[bb])\n)\n"s, "(;GM[1]\r\n(;B[aa])\r\n(;B[bb])\r\n)\r\n"s},
     {"single-node.sgf", "(;GM[1]C[x])\r"s, "(;GM[1]C[x])\r\n"s},
     {"empty.sgf", ""s, ""s},
-    {"zero.sgf", "(;GM[1]\0;B[aa];W[bb])"s, "(;GM[1]"s},
+    // A zero byte: the file's bytes whole, neither cut nor converted.
+    {"zero.sgf", "(;GM[1]\0;B[aa];W[bb]\n)"s, "(;GM[1]\0;B[aa];W[bb]\n)"s},
     {"tabs.sgf", "no marks\there  \r\n\x82\n"s, "no marks\there  \r\n\x82\n"s},
 };
 

@@ -41,7 +41,7 @@ const struct {
      "(;CA[UTF-8]GM[1];B[pd];W[dd]\r\n(;B[pp];W[dp])\r\n(;B[dp];W[pp])\r\n)"s, kAsUtf8},
     // The second game's root is its first node, a move as the writer gives it.
     {"two-games.sgf", "(;GM[1];B[aa](;W[ab]);W[bb])\r\n(;GM[1];W[cc];B[dd])"s,
-     "(;CA[UTF-8]GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;CA[UTF-8]W[cc];B[dd])"s,
+     "(;CA[UTF-8]GM[1];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)\r\n\r\n(;CA[UTF-8]GM[1];W[cc];B[dd])"s,
      kAsUtf8},
     {"tree.sgf", "(;GM[1]C[\x82\xA0]\n(;B[aa])\n(;B[bb])\n)\n"s,
      "(;CA[UTF-8]GM[1]C[\xE3\x81\x82]\r\n(;B[aa])\r\n(;B[bb])\r\n)\r\n"s, kAsUtf8},

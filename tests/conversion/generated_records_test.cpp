@@ -1,0 +1,224 @@
+// Random game trees written in the inline layout, converted, and read back:
+// the output must hold the same games as the record. The trees hold moves of
+// any colour order, passes, comments full of marks, setup stones, markup,
+// empty nodes and properties of any name, and several games; a second run on
+// trees of moves and comments alone counts how many of them the reader by
+// marks alone would have damaged. VANTREL_SEED sets the first seed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "RecordFixture.h"
+#include "conversion/Exception.h"
+#include "conversion/GameTree.h"
+#include "conversion/RecordCharset.h"
+#include "conversion/RecordShape.h"
+#include "support/Bytes.h"
+
+namespace {
+
+using testing_support::StartedWorkspace;
+
+class Dice {
+ public:
+  explicit Dice(std::uint64_t seed) : state_(seed * 2862933555777941757u + 3037000493u) {}
+  std::uint32_t Below(std::uint32_t n) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state_ >> 33) % n;
+  }
+  bool OneIn(std::uint32_t n) { return Below(n) == 0; }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct Node {
+  std::string properties;  // as written, values escaped
+  std::vector<Node> children;
+};
+
+// Pieces of value text, each whole characters: marks, escapes, code page 932
+// characters whose second byte is "]" or "\", line breaks.
+const char* const kPieces[] = {"a",  "move", " ",     "(",      ")",        ";",    "))",
+                               ":)", "B[",   "C[",    "W[",     "\\]",      "\\\\", "\r\n",
+                               "x",  "(;",   "\x95\x5D", "\x83\x5C", "\x82\xA0", "GC[", "AB["};
+
+std::string Value(Dice& dice) {
+  std::string value;
+  const std::uint32_t pieces = dice.Below(6);
+  for (std::uint32_t k = 0; k < pieces; ++k) value += kPieces[dice.Below(std::size(kPieces))];
+  return value;
+}
+
+std::string Point(Dice& dice) {
+  if (dice.OneIn(12)) return dice.OneIn(2) ? "" : "tt";
+  std::string point(2, 'a');
+  point[0] = static_cast<char>('a' + dice.Below(19));
+  point[1] = static_cast<char>('a' + dice.Below(19));
+  return point;
+}
+
+std::string AnyProperties(Dice& dice, bool root) {
+  std::string out;
+  if (root) out += "GM[1]SZ[19]";
+  if (root && dice.OneIn(2)) out += "PB[" + Value(dice) + "]PW[Cy]";
+  const std::uint32_t count = dice.Below(4);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    switch (dice.Below(9)) {
+      case 0:
+      case 1:
+      case 2:
+        out += (dice.OneIn(2) ? "B[" : "W[") + Point(dice) + "]";
+        break;
+      case 3:
+        out += "C[" + Value(dice) + "]";
+        break;
+      case 4:
+        out += dice.OneIn(2) ? "AB" : "AE";
+        for (std::uint32_t v = 0; v <= dice.Below(3); ++v) out += "[" + Point(dice) + "]";
+        break;
+      case 5:
+        out += "LB[" + Point(dice) + ":A]TR[" + Point(dice) + "]";
+        break;
+      case 6:
+        out += dice.OneIn(2) ? "BL[" + Value(dice) + "]" : "MN[12]";
+        break;
+      case 7:
+        out += dice.OneIn(2) ? "Xyzzy[" : "n[";
+        out += Value(dice) + "]";
+        break;
+      default:
+        out += "GC[" + Value(dice) + "]";
+        break;
+    }
+  }
+  return out;
+}
+
+// Moves, alternating mostly, each with a comment now and then.
+std::string MoveAndComment(Dice& dice, bool& black) {
+  if (dice.OneIn(8)) black = !black;  // a colour that repeats
+  std::string out = (black ? "B[" : "W[") + Point(dice) + "]";
+  black = !black;
+  if (dice.OneIn(4)) out += "C[" + Value(dice) + "]";
+  return out;
+}
+
+Node Tree(Dice& dice, bool any, int depth, int& budget, bool black, bool root) {
+  Node node;
+  node.properties = any ? AnyProperties(dice, root) : root ? "GM[1]" : MoveAndComment(dice, black);
+  while (budget > 0) {
+    --budget;
+    const std::uint32_t children = depth > 6 ? 1 : dice.OneIn(5) ? 2 + dice.Below(2) : 1;
+    if (dice.OneIn(9)) break;
+    for (std::uint32_t c = 0; c < children && budget > 0; ++c) {
+      node.children.push_back(Tree(dice, any, depth + 1, budget, black, false));
+    }
+    break;
+  }
+  return node;
+}
+
+// The inline layout: a node, its variations each in "(" ")" right after it,
+// then the rest of its line.
+void WriteInline(const Node& node, std::string& out) {
+  out += ';';
+  out += node.properties;
+  for (std::size_t c = 1; c < node.children.size(); ++c) {
+    out += '(';
+    WriteInline(node.children[c], out);
+    out += ')';
+  }
+  if (!node.children.empty()) WriteInline(node.children[0], out);
+}
+
+std::string Record(Dice& dice, bool any) {
+  std::string text;
+  const std::uint32_t games = any ? 1 + dice.Below(3) : 1;
+  for (std::uint32_t g = 0; g < games; ++g) {
+    int budget = 1 + static_cast<int>(dice.Below(40));
+    const Node root = Tree(dice, any, 0, budget, true, true);
+    if (g > 0) text += dice.OneIn(2) ? "\r\n" : "\r\nnotes\r\n";
+    text += '(';
+    WriteInline(root, text);
+    text += ')';
+  }
+  return text;
+}
+
+std::uint64_t FirstSeed() {
+  const char* seed = std::getenv("VANTREL_SEED");
+  return seed != nullptr ? std::strtoull(seed, nullptr, 10) : 20261217;
+}
+
+struct Tally {
+  int records = 0;
+  int errors = 0;        // ended in the reader by marks' error, as before
+  int by_marks = 0;      // the reader by marks' output kept
+  int marks_damage = 0;  // the reader by marks alone would have lost something
+};
+
+// Converts and reads back one record; answers false on a difference.
+bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
+  ++tally.records;
+  const RecordCharset charset = CharsetOfRecord(text);
+  GameTree record;
+  EXPECT_TRUE(record.Read(text, LeadBytesOf(charset))) << testing_support::Escaped(text);
+
+  std::string marks;
+  auto by_marks = StartedWorkspace();
+  by_marks->SourceText = Text(text);
+  try {
+    marks = by_marks->ConvertRecord() > 0 ? by_marks->OutputText.Bytes() : text;
+  } catch (const Exception&) {
+    ++tally.errors;
+    w.SourceText = Text(text);
+    EXPECT_THROW(w.ConvertWholeRecordInPlace(), Exception);
+    return true;
+  }
+  GameTree marks_read;
+  if (!marks_read.Read(marks, LeadBytesOf(charset)) || !SameGames(record, marks_read) ||
+      !ShapeOfRecord(marks, charset).tree_notation) {
+    ++tally.marks_damage;
+  }
+
+  w.SourceText = Text(text);
+  const std::string output = w.ConvertWholeRecordInPlace() > 0 ? w.OutputText.Bytes() : text;
+  if (output == marks) ++tally.by_marks;
+  GameTree read;
+  const bool same = read.Read(output, LeadBytesOf(charset)) && SameGames(record, read) &&
+                    ShapeOfRecord(output, charset).tree_notation;
+  EXPECT_TRUE(same) << "record: " << testing_support::Escaped(text)
+                    << "\noutput: " << testing_support::Escaped(output);
+  // The shortcut to the reader by marks is taken only where it keeps all.
+  if (ShapeOfRecord(text, charset).marks_keep_all) {
+    EXPECT_EQ(output, marks);
+  }
+  return same;
+}
+
+void ConvertGenerated(bool any, int count, const char* label) {
+  auto w = StartedWorkspace();
+  Tally tally;
+  const std::uint64_t first = FirstSeed();
+  int failures = 0;
+  for (int k = 0; k < count && failures < 5; ++k) {
+    Dice dice(first + static_cast<std::uint64_t>(k));
+    if (!Check(*w, Record(dice, any), tally)) ++failures;
+  }
+  std::cout << label << ": " << tally.records << " records from seed " << first << ", "
+            << tally.marks_damage << " damaged by the reader by marks alone, " << tally.by_marks
+            << " converted to its bytes, " << tally.errors << " ended in its error\n";
+}
+
+TEST(GeneratedRecordsTest, AnyPropertiesKeepTheirGames) { ConvertGenerated(true, 3000, "any properties"); }
+
+TEST(GeneratedRecordsTest, MovesAndCommentsKeepTheirGames) {
+  ConvertGenerated(false, 1000, "moves and comments");
+}
+
+}  // namespace
