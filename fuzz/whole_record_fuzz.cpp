@@ -1,0 +1,57 @@
+// Fuzz target for the conversion that keeps whole records: any bytes as a
+// record's text, through one workspace that keeps what earlier inputs left in
+// it. It must end without a fault; an error is fine, being the reader by
+// marks' own. A text that reads as SGF must come out as standard tree
+// notation holding the same games.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "conversion/Exception.h"
+#include "conversion/GameTree.h"
+#include "conversion/RecordCharset.h"
+#include "conversion/RecordShape.h"
+#include "conversion/RecordWorkspace.h"
+
+namespace {
+
+RecordWorkspace& Workspace() {
+  static const std::unique_ptr<RecordWorkspace> workspace = [] {
+    auto started = std::make_unique<RecordWorkspace>();
+    started->StartWorkspace();
+    return started;
+  }();
+  return *workspace;
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "whole record: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  RecordWorkspace& workspace = Workspace();
+  workspace.SourceText = Text(text);
+  std::int32_t answer = 0;
+  try {
+    answer = workspace.ConvertWholeRecordInPlace();
+  } catch (const Exception&) {
+    return 0;
+  }
+  const RecordCharset charset = CharsetOfRecord(text);
+  GameTree record;
+  if (record.Read(text, LeadBytesOf(charset)) != workspace.ReadAsSgf) Fail("readable or not?");
+  if (!workspace.ReadAsSgf) return 0;
+  const std::string output = answer > 0 ? workspace.OutputText.Bytes() : text;
+  GameTree read;
+  if (!read.Read(output, LeadBytesOf(charset))) Fail("the output cannot be read as SGF");
+  if (!ShapeOfRecord(output, charset).tree_notation) Fail("the output is no tree notation");
+  if (!SameGames(record, read)) Fail("the output holds other games");
+  return 0;
+}
