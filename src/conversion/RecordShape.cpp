@@ -1,13 +1,19 @@
 #include "conversion/RecordShape.h"
 
+#include <cstring>
 #include <vector>
 
 #include "conversion/SgfScanner.h"
 
 namespace {
 
+// One memchr pass over the bytes for each mark: a root comment can be most of
+// a large record, and this is the common record's path.
 bool HoldsAny(std::string_view bytes, std::string_view marks) {
-  return bytes.find_first_of(marks) != std::string_view::npos;
+  for (const char mark : marks) {
+    if (!bytes.empty() && std::memchr(bytes.data(), mark, bytes.size()) != nullptr) return true;
+  }
+  return false;
 }
 
 bool IsCoordinate(char byte) { return byte >= 'a' && byte <= 's'; }
@@ -20,10 +26,12 @@ class ShapeCheck {
 
   bool tree_notation = true;
   bool marks_keep_all = true;
+  std::size_t header_end = std::string_view::npos;
 
-  void Leading(std::size_t end) {
-    if (HoldsAny(text_.substr(0, end), ";()[]")) marks_keep_all = false;
-  }
+  // Text before the first game, and the first game's root values, stand in
+  // the header of the reader by marks, which it copies as they are: only a
+  // ";" among them would move the header's end (WholeRecord.cpp checks it).
+  void Leading(std::size_t) {}
   void Between(std::size_t begin, std::size_t end) {
     if (HoldsAny(text_.substr(begin, end - begin), "()")) marks_keep_all = false;
   }
@@ -53,14 +61,14 @@ class ShapeCheck {
     if (!lines_.empty()) lines_.back().after_variation = true;
     node_open_ = false;
   }
-  void Node(std::size_t) { BeginNode(); }
+  void Node(std::size_t at) { BeginNode(at); }
   void Property(std::size_t id, std::size_t id_end) {
     if (!node_open_) {
       // A game's root may stand without its ";"; reading it by marks needs it.
       const Line& line = lines_.back();
       if (!line.game || line.nodes != 0) tree_notation = false;
       marks_keep_all = false;
-      BeginNode();
+      BeginNode(id);
     }
     id_end_ = id_end;
     values_ = 0;
@@ -86,7 +94,6 @@ class ShapeCheck {
     ++values_;
     switch (property_) {
       case Role::kRoot:
-        if (HoldsAny(value, ";()")) marks_keep_all = false;
         break;
       case Role::kMove:
         if (values_ > 1 || begin != id_end_ + 1 || value.size() != 2 ||
@@ -125,11 +132,12 @@ class ShapeCheck {
     Kind last_kind = Kind::kMove;
   };
 
-  void BeginNode() {
+  void BeginNode(std::size_t at) {
     FinishNode();
     Line& line = lines_.back();
     if (line.after_variation) tree_notation = false;
     kind_ = line.game && line.nodes == 0 && games_ == 1 ? Kind::kRoot : Kind::kMove;
+    if (games_ == 1 && line.game && line.nodes == 1) header_end = at;
     ++line.nodes;
     line.after_variation = false;
     line.last_kind = kind_;
@@ -159,13 +167,36 @@ class ShapeCheck {
 
 }  // namespace
 
-RecordShape ShapeOfRecord(std::string_view text, RecordCharset charset) {
+namespace {
+
+RecordShape Shape(std::string_view text, RecordCharset charset, bool* lead_bytes_matter) {
   ShapeCheck check(text);
   RecordShape shape;
-  shape.readable = sgf_scan::Scan(text, LeadBytesOf(charset), check);
+  shape.charset = charset;
+  shape.readable = sgf_scan::Scan(text, LeadBytesOf(charset), check, lead_bytes_matter);
   if (!shape.readable) return shape;
   shape.tree_notation = check.tree_notation;
+  shape.header_end = check.header_end;
+  // The reader by marks reads double-byte characters as code page 932, or as
+  // none in a record of UTF-8.
   shape.marks_keep_all = check.marks_keep_all && (charset == RecordCharset::kUtf8Text ||
                                                   charset == RecordCharset::kCodePage932);
   return shape;
+}
+
+}  // namespace
+
+RecordShape ShapeOfRecord(std::string_view text, RecordCharset charset) {
+  RecordShape shape = Shape(text, charset, nullptr);
+  shape.charset_known = true;
+  return shape;
+}
+
+// Most records read the same whatever their lead bytes: then neither the
+// UTF-8 check nor the search for CA need to run over the whole text.
+RecordShape ShapeOfRecord(std::string_view text) {
+  bool lead_bytes_matter = false;
+  RecordShape shape = Shape(text, RecordCharset::kCodePage932, &lead_bytes_matter);
+  if (!lead_bytes_matter) return shape;
+  return ShapeOfRecord(text, CharsetOfRecord(text));
 }

@@ -7,7 +7,8 @@ namespace sgf_scan {
 // after it: from the last such byte before the candidate, a walk over the
 // lead bytes and backslashes up to it tells whether the candidate stands on
 // its own. A "]" taken along is such a byte too, so no byte is walked twice.
-std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead) {
+std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
+                     bool* lead_bytes_matter) {
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::size_t from = body;
@@ -15,6 +16,13 @@ std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet&
     const void* found = std::memchr(data + from, ']', size - from);
     if (found == nullptr) return kNone;
     const auto bracket = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
+    if (lead_bytes_matter != nullptr && bracket > body &&
+        (data[bracket - 1] == '\\' || data[bracket - 1] > 0x7F)) {
+      std::size_t run = bracket;
+      while (run > body && (data[run - 1] == '\\' || data[run - 1] > 0x7F)) {
+        if (data[--run] > 0x7F) *lead_bytes_matter = true;
+      }
+    }
     std::size_t at = bracket;
     while (at > body && (data[at - 1] == '\\' || lead[data[at - 1]])) --at;
     while (at < bracket) {

@@ -55,15 +55,23 @@ inline std::size_t SkipBlanks(std::string_view text, std::size_t at) {
 }
 
 // The index of the "]" that closes the value whose bytes begin at `body`;
-// kNone when the text ends first.
-std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead);
+// kNone when the text ends first. `lead_bytes_matter`, when given, is set
+// when a "]" looked at has a byte above 0x7F among the bytes above 0x7F and
+// backslashes right before it: only then could another set of lead bytes end
+// the value elsewhere.
+std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
+                     bool* lead_bytes_matter = nullptr);
 
 // Whether the "(" right before `at` begins a game: ";", "(" or a property
 // follows it.
 bool BeginsGame(std::string_view text, std::size_t at);
 
+// `lead_bytes_matter`, when given, is set when another set of lead bytes
+// could have read the text otherwise (ValueEnd); a scan that leaves it false
+// gives the same answer and tokens whatever the set.
 template <class Handler>
-bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler) {
+bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler,
+          bool* lead_bytes_matter = nullptr) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   std::size_t at = 0;
@@ -106,7 +114,7 @@ bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler) {
       if (at >= size || data[at] != '[') return false;
       handler.Property(id, id_end);
       do {
-        const std::size_t close = ValueEnd(text, at + 1, lead);
+        const std::size_t close = ValueEnd(text, at + 1, lead, lead_bytes_matter);
         if (close == kNone) return false;
         handler.Value(at + 1, close);
         at = SkipBlanks(text, close + 1);

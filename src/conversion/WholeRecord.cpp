@@ -25,20 +25,28 @@ bool HoldsGamesOf(std::string_view output, const GameTree& record, RecordCharset
 
 std::int32_t RecordWorkspace::ConvertWholeRecordInPlace() {
   const std::string_view source = SourceText.View();
-  const RecordCharset charset = CharsetOfRecord(source);
-  const RecordShape shape = ShapeOfRecord(source, charset);
+  const RecordShape shape = ShapeOfRecord(source);
   ReadAsSgf = shape.readable;
-  // The common record: the reader by marks keeps all of it, and writes over
-  // the record's own storage.
-  if (!shape.readable || shape.marks_keep_all) return ConvertRecordInPlace();
+  if (!shape.readable) return ConvertRecordInPlace();
 
-  // The reader by marks goes first all the same: a record it ends in an error
-  // still ends in that error.
-  const std::int32_t by_marks = ConvertRecord();
-  if (by_marks == 0 && shape.tree_notation) return 0;
+  // The reader by marks goes first: a record it ends in an error still ends
+  // in that error.
+  const bool by_marks = ReadRecord();
+  if (!by_marks && shape.tree_notation) return 0;
+  if (by_marks && shape.marks_keep_all && HeaderText.size() == shape.header_end) {
+    // The common record: the reader by marks keeps all of it, and writes
+    // over the record's own storage.
+    WriteOutput(/*over_source=*/true);
+    return 1;
+  }
+  // The output is read as the record's readers read it: in its charset.
+  const RecordCharset charset = shape.charset_known ? shape.charset : CharsetOfRecord(source);
   GameTree record;
   record.Read(source, LeadBytesOf(charset));
-  if (by_marks > 0 && HoldsGamesOf(OutputText.View(), record, charset)) return 1;
+  if (by_marks) {
+    WriteOutput(/*over_source=*/false);
+    if (HoldsGamesOf(OutputText.View(), record, charset)) return 1;
+  }
   OutputText = Text(WriteGames(record));
   return 1;
 }

@@ -43,9 +43,9 @@ struct Node {
 
 // Pieces of value text, each whole characters: marks, escapes, code page 932
 // characters whose second byte is "]" or "\", line breaks.
-const char* const kPieces[] = {"a",  "move", " ",     "(",      ")",        ";",    "))",
-                               ":)", "B[",   "C[",    "W[",     "\\]",      "\\\\", "\r\n",
-                               "x",  "(;",   "\x95\x5D", "\x83\x5C", "\x82\xA0", "GC[", "AB["};
+const char* const kPieces[] = {"a",  "move", " ",        "(",        ")",        ";",    "))",
+                               ":)", "B[",   "C[",       "W[",       "\\]",      "\\\\", "\r\n",
+                               "x",  "(;",   "\x95\x5D", "\x83\x5C", "\x82\xA0", "GC[",  "AB["};
 
 std::string Value(Dice& dice) {
   std::string value;
@@ -170,10 +170,13 @@ bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
   EXPECT_TRUE(record.Read(text, LeadBytesOf(charset))) << testing_support::Escaped(text);
 
   std::string marks;
+  bool header_as_read = false;  // the reader by marks' header ends where the scan said
+  const RecordShape shape = ShapeOfRecord(text, charset);
   auto by_marks = StartedWorkspace();
   by_marks->SourceText = Text(text);
   try {
     marks = by_marks->ConvertRecord() > 0 ? by_marks->OutputText.Bytes() : text;
+    header_as_read = by_marks->HeaderText.size() == shape.header_end;
   } catch (const Exception&) {
     ++tally.errors;
     w.SourceText = Text(text);
@@ -195,7 +198,7 @@ bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
   EXPECT_TRUE(same) << "record: " << testing_support::Escaped(text)
                     << "\noutput: " << testing_support::Escaped(output);
   // The shortcut to the reader by marks is taken only where it keeps all.
-  if (ShapeOfRecord(text, charset).marks_keep_all) {
+  if (shape.marks_keep_all && header_as_read) {
     EXPECT_EQ(output, marks);
   }
   return same;
@@ -215,7 +218,9 @@ void ConvertGenerated(bool any, int count, const char* label) {
             << " converted to its bytes, " << tally.errors << " ended in its error\n";
 }
 
-TEST(GeneratedRecordsTest, AnyPropertiesKeepTheirGames) { ConvertGenerated(true, 3000, "any properties"); }
+TEST(GeneratedRecordsTest, AnyPropertiesKeepTheirGames) {
+  ConvertGenerated(true, 3000, "any properties");
+}
 
 TEST(GeneratedRecordsTest, MovesAndCommentsKeepTheirGames) {
   ConvertGenerated(false, 1000, "moves and comments");

@@ -35,8 +35,7 @@ struct Row {
 
 const Row kRows[] = {
     // What the reader by marks lost, each written out whole now.
-    {"colours that repeat", "(;GM[1];B[aa];B[bb];W[cc];W[dd])",
-     "(;GM[1];B[aa];B[bb];W[cc];W[dd])"},
+    {"colours that repeat", "(;GM[1];B[aa];B[bb];W[cc];W[dd])", "(;GM[1];B[aa];B[bb];W[cc];W[dd])"},
     {"a ( in a comment", "(;GM[1];B[aa]C[see (1)];W[bb];B[cc])",
      "(;GM[1];B[aa]C[see (1)];W[bb];B[cc])"},
     {"a smiley and a number in a comment", "(;GM[1];B[aa]C[:-) (91)];W[bb];B[cc];W[dd])",
@@ -52,8 +51,7 @@ const Row kRows[] = {
      "(;GM[1];B[pd]LB[dd:A]TR[pp]C[hi];W[dp];C[comment only];B[pp])"},
     {"a variation right after the root", "(;GM[1](;B[bb]);B[aa];W[cc])",
      "(;GM[1]\r\n(;B[aa];W[cc])\r\n(;B[bb])\r\n)"},
-    {"a variation after the line's last node", "(;GM[1];B[aa](;W[bb]) )",
-     "(;GM[1];B[aa];W[bb])"},
+    {"a variation after the line's last node", "(;GM[1];B[aa](;W[bb]) )", "(;GM[1];B[aa];W[bb])"},
     {"an empty ()", "(;GM[1];B[aa]();W[bb])", "(;GM[1];B[aa];W[bb])"},
     {"an empty node in a variation", "(;GM[1];B[aa](;W[bb];;B[cc]);W[dd])",
      "(;GM[1];B[aa]\r\n(;W[dd])\r\n(;W[bb];;B[cc])\r\n)"},
