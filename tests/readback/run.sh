@@ -6,7 +6,12 @@
 # wrote: @sabaki/sgf with no charset detector must read the same trees as from
 # the Shift-JIS outputs (utf8.js), and Debian's sgf2dg must turn each into
 # diagrams within 10 seconds (on Shift-JIS, a "\" as a character's second byte
-# before "]" leaves it looping).
+# before "]" leaves it looping). Last, games.js checks whole games: the corpus
+# of real records as it is and written in the inline layout, and random
+# collections in the inline layout, each output read with @sabaki/sgf as the
+# same games as the record (it finds the corpus where scripts/test.sh does:
+# VANTREL_CORPUS, or ../shared/corpus/sgf beside the clone, or the team's
+# shared folder).
 #
 #   bash tests/readback/run.sh BUILD/src/app/vantrel2sgf-batch
 set -euo pipefail
@@ -19,6 +24,17 @@ batch=$(realpath "$1")
 [ -x "$batch" ] || { echo "readback: $1 is not an executable batch runner" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
+corpus=${VANTREL_CORPUS:-}
+if [ -z "$corpus" ]; then
+  for candidate in "$repo/../shared/corpus/sgf" /work/shared/corpus/sgf; do
+    if [ -d "$candidate" ]; then
+      corpus=$candidate
+      break
+    fi
+  done
+fi
+[ -n "$corpus" ] && [ -d "$corpus" ] ||
+  { echo "readback: no corpus of real records (set VANTREL_CORPUS to its folder)" >&2; exit 2; }
 
 command -v node >/dev/null && command -v npm >/dev/null && command -v sgf2dg >/dev/null ||
   { echo "readback: node, npm and sgf2dg are needed (bash scripts/setup.sh test)" >&2; exit 2; }
@@ -46,4 +62,7 @@ for output in "$work"/utf8/NewFile/*.sgf; do
     failures=$((failures + 1))
   fi
 done
-exit $((failures > 0))
+
+games=0
+node "$here/games.js" "$batch" "$corpus" || games=$?
+exit $((failures > 0 || games != 0))
