@@ -200,7 +200,7 @@ TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFileInTheBatchsOrder) {
   TempFolder folder;
   const struct {
     const char* name;
-    const char* record;
+    std::string record;
     const char* line;  // what --verbose says of it
   } records[] = {
       {"vantrel.sgf", "(;GM[1];B[pd];W[dd](;B[dp];W[pp]);B[pp];W[dp])", "converted: vantrel.sgf"},
@@ -210,6 +210,12 @@ TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFileInTheBatchsOrder) {
       {"a.sgf", "(;GM[1];B[aa];W[bb])", "converted: a.sgf"},
       {"z.sgf", "(;GM[1]\r\n(;B[aa])\r\n(;B[bb])\r\n)",
        "copied as already in tree notation: z.sgf"},
+      // No SGF: a word outside any value, converted or saved by the marks.
+      {"word.sgf", "(;GM[1];B[aa]word!;W[bb])",
+       "converted by its marks alone, as it cannot be read as SGF: word.sgf"},
+      {"note.sgf", "(;GM[1]C[x] !)", "copied as loaded, as it cannot be read as SGF: note.sgf"},
+      {"utf16.sgf", std::string("(\0;\0B\0[\0a\0a\0]\0)\0", 16),
+       "saved whole, as it holds a zero byte: utf16.sgf"},
   };
   std::map<std::string, std::string> line_of;
   for (const auto& r : records) {
@@ -217,15 +223,15 @@ TEST(BatchRunnerTest, VerboseTellsWhatBecameOfEachRecordFileInTheBatchsOrder) {
     line_of[r.name] = r.line;
   }
   const std::vector<std::string> listed = ListedRecordFiles();
-  ASSERT_EQ(listed.size(), 5u);
-  std::string expected = "SGF File Count : 5\n";
+  ASSERT_EQ(listed.size(), std::size(records));
+  std::string expected = "SGF File Count : 8\n";
   for (auto name = listed.rbegin(); name != listed.rend(); ++name) {
     expected += line_of.at(*name) + "\n";
   }
   expected += "Convert OK.  bye-bye.\n";
 
   const Outcome quiet = RunBatch("");
-  EXPECT_EQ(quiet.out, "SGF File Count : 5\nConvert OK.  bye-bye.\n");
+  EXPECT_EQ(quiet.out, "SGF File Count : 8\nConvert OK.  bye-bye.\n");
   const Outcome run = RunBatch("--verbose");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
