@@ -36,18 +36,31 @@ fail() {
 }
 display_session
 
-# The samples and three records of 40 MB in tree notation, which are copied as
-# they are: a batch of a second or more, long enough to click into.
+# The samples and records that take a while to convert: each a line of 1 MB
+# of nodes holding a comment and no move, which the conversion reads and
+# writes out whole. How many make a batch of about two seconds is found from
+# a timed run of the batch runner on one of them, so that the second click of
+# the double-click below meets the batch however fast the machine is.
 records=$work/records
 mkdir "$records"
 cp samples/*.sgf "$records/"
-{
-  printf '(;GM[1]C['
-  head -c 40000000 /dev/zero | tr '\0' x
-  printf '](;B[aa])(;B[bb]))'
-} >"$records/large1.sgf"
-cp "$records/large1.sgf" "$records/large2.sgf"
-cp "$records/large1.sgf" "$records/large3.sgf"
+awk 'BEGIN { printf "(;GM[1]"; for (i = 0; i < 60000; i++) printf ";C[note %d (x)]", i; printf ")" }' \
+  >"$records/slow1.sgf"
+timing=$work/timing
+mkdir "$timing"
+cp "$records/slow1.sgf" "$timing/"
+batch=$(dirname "$program")/vantrel2sgf-batch
+copies=200
+if [ -x "$batch" ]; then
+  started=${EPOCHREALTIME/./}
+  "$batch" "$timing" >/dev/null || fail "the batch runner failed on the timed record"
+  micros=$((${EPOCHREALTIME/./} - started))
+  copies=$((2000000 / (micros > 0 ? micros : 1) + 1))
+  ((copies >= 4)) || copies=4
+  ((copies <= 300)) || copies=300
+  echo "window-test: one slow record took $((micros / 1000)) ms in the batch runner; $copies of them"
+fi
+for ((k = 2; k <= copies; k++)); do cp "$records/slow1.sgf" "$records/slow$k.sgf"; done
 count=$(find "$records" -maxdepth 1 -name '*.sgf' | wc -l)
 sample_count=$(find samples -maxdepth 1 -name '*.sgf' | wc -l)
 
@@ -129,8 +142,11 @@ xdotool mousemove --window "$window" 225 220 click --repeat 2 --delay 100 1
 if wait_for_outputs "$records/NewFile" "$count" 0; then
   fail "the batch ended before the second click; it needs more or larger records"
 fi
-wait_for_outputs "$records/NewFile" "$count" 30 || fail "the batch did not end"
-cmp -s "$records/large1.sgf" "$records/NewFile/large1.sgf" || fail "a large record was not copied as is"
+wait_for_outputs "$records/NewFile" "$count" 300 || fail "the batch did not end"
+if [ -x "$batch" ]; then
+  cmp -s "$timing/NewFile/slow1.sgf" "$records/NewFile/slow1.sgf" ||
+    fail "a slow record's output is not the batch runner's"
+fi
 [ ! -e "$work/NewFile" ] || fail "the batch wrote into the folder it was started from"
 sleep 0.5 # whatever was queued during the batch is handled now
 kill -0 "$app" 2>/dev/null || fail "the second click of the double-click closed the window"
