@@ -32,10 +32,27 @@ RecordWorkspace& Workspace() {
   std::abort();
 }
 
+// What the scan says of the marks ")" and ";" must be what a search finds.
+void CheckKnownMarks(const std::string& text) {
+  const KnownMarks known = ShapeOfRecord(text).known;
+  if (known.tree_notation != KnownMarks::Answer::kUnknown) {
+    const bool found =
+        text.find("))") != std::string::npos || text.find(")\r\n)") != std::string::npos;
+    if (found != (known.tree_notation == KnownMarks::Answer::kYes)) Fail("\"))\" known wrong");
+  }
+  const std::size_t first = text.find(';');
+  if (known.first_node != std::string::npos && known.first_node != first) Fail("first ; wrong");
+  if (known.second_node != std::string::npos &&
+      (first == std::string::npos || known.second_node != text.find(';', first + 1))) {
+    Fail("second ; wrong");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckKnownMarks(text);
   RecordWorkspace& workspace = Workspace();
   workspace.SourceText = Text(text);
   std::int32_t answer = 0;

@@ -38,7 +38,7 @@ class GameTreeBuilder {
     tree_.properties_.push_back({static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(id_end),
                                  static_cast<std::uint32_t>(tree_.values_.size())});
   }
-  void Value(std::size_t begin, std::size_t end) {
+  void Value(std::size_t begin, std::size_t end, unsigned) {
     tree_.values_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
   }
   void End(bool) { lines_.clear(); }

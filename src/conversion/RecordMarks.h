@@ -37,6 +37,17 @@ inline std::uint64_t Matches(const char* at, char byte) noexcept {
 
 }  // namespace mark_search
 
+// What a scan of the record as SGF found out about the marks ")" and ";"
+// on its way, so that the reader by marks need not search the whole text for
+// them again: whether the text holds "))" or ")\r\n)" anywhere, and where
+// its first two ";" stand. Each is known only when the scan could tell.
+struct KnownMarks {
+  enum class Answer { kUnknown, kNo, kYes };
+  Answer tree_notation = Answer::kUnknown;
+  std::size_t first_node = mark_search::kNone;  // kNone: not known
+  std::size_t second_node = mark_search::kNone;
+};
+
 // One mark of `Length` bytes (1 or 2) and its next occurrence.
 template <std::size_t Length>
 class ForwardMark {

@@ -53,22 +53,30 @@ std::int32_t RecordWorkspace::ConvertRecordInPlace() {
   return 1;
 }
 
-bool RecordWorkspace::ReadRecord() {
+bool RecordWorkspace::ReadRecord(const KnownMarks* known) {
   BranchLinks[0] = kGameLink;
   HeaderText = {};
   const std::string_view source = SourceText.View();
   RestText = source;
-  if (InTreeNotation(source)) return false;
+  const KnownMarks unknown;
+  if (known == nullptr) known = &unknown;
+  if (known->tree_notation == KnownMarks::Answer::kUnknown
+          ? InTreeNotation(source)
+          : known->tree_notation == KnownMarks::Answer::kYes) {
+    return false;
+  }
 
   // The header is the first game's root node: everything before the second
   // ";", viewed where it stands in SourceText. The buffers keep their
   // storage from one record to the next.
   Marks.Restart(source);
   CommentClose.Restart(source);
-  const std::size_t first_node = Marks.Node.NextFrom(0);
+  const std::size_t first_node =
+      known->first_node != kNone ? known->first_node : Marks.Node.NextFrom(0);
   if (first_node == kNone) return false;
   MoveTo(first_node + 1);
-  const std::size_t second_node = Marks.Node.NextFrom(first_node + 1);
+  const std::size_t second_node =
+      known->second_node != kNone ? known->second_node : Marks.Node.NextFrom(first_node + 1);
   if (second_node == kNone) return false;
   MoveTo(second_node);
   HeaderText = source.substr(0, second_node);

@@ -28,12 +28,16 @@ class ShapeCheck {
   bool marks_keep_all = true;
   std::size_t header_end = std::string_view::npos;
 
+  KnownMarks known;
+
   // Text before the first game, and the first game's root values, stand in
   // the header of the reader by marks, which it copies as they are: only a
   // ";" among them would move the header's end (WholeRecord.cpp checks it).
-  void Leading(std::size_t) {}
+  void Leading(std::size_t end) { OutsideGames(text_.substr(0, end)); }
   void Between(std::size_t begin, std::size_t end) {
-    if (HoldsAny(text_.substr(begin, end - begin), "()")) marks_keep_all = false;
+    const std::string_view between = text_.substr(begin, end - begin);
+    if (HoldsAny(between, "(")) marks_keep_all = false;
+    if (OutsideGames(between)) marks_keep_all = false;
   }
   void GameStart(std::size_t at) {
     FinishNode();
@@ -50,8 +54,10 @@ class ShapeCheck {
     lines_.push_back({/*game=*/false});
     node_open_ = false;
   }
-  void Close(std::size_t) {
+  void Close(std::size_t at) {
     FinishNode();
+    const std::string_view after = text_.substr(at + 1);
+    if (after.starts_with(')') || after.starts_with("\r\n)")) closes_in_a_row_ = true;
     const Line line = lines_.back();
     lines_.pop_back();
     if (line.nodes == 0) tree_notation = false;
@@ -61,7 +67,14 @@ class ShapeCheck {
     if (!lines_.empty()) lines_.back().after_variation = true;
     node_open_ = false;
   }
-  void Node(std::size_t at) { BeginNode(at); }
+  void Node(std::size_t at) {
+    // The first two ";" of the text, where no value or text before them
+    // holds one.
+    if (++nodes_ <= 2 && !semicolon_before_) {
+      (nodes_ == 1 ? known.first_node : known.second_node) = at;
+    }
+    BeginNode(at);
+  }
   void Property(std::size_t id, std::size_t id_end) {
     if (!node_open_) {
       // A game's root may stand without its ";"; reading it by marks needs it.
@@ -88,7 +101,9 @@ class ShapeCheck {
       marks_keep_all = false;
     }
   }
-  void Value(std::size_t begin, std::size_t end) {
+  void Value(std::size_t begin, std::size_t end, unsigned marks) {
+    if ((marks & sgf_scan::kSemicolonInValue) != 0) semicolon_before_ = true;
+    if ((marks & sgf_scan::kCloseInValue) != 0) close_in_text_ = true;
     if (!marks_keep_all) return;
     const std::string_view value = text_.substr(begin, end - begin);
     ++values_;
@@ -103,8 +118,8 @@ class ShapeCheck {
         has_move_ = true;
         break;
       case Role::kComment:
-        if (values_ > 1 || begin != id_end_ + 1 || value.empty() || HoldsAny(value, ";()") ||
-            value.find("B[") != std::string_view::npos ||
+        if (values_ > 1 || begin != id_end_ + 1 || value.empty() || marks != 0 ||
+            HoldsAny(value, "(") || value.find("B[") != std::string_view::npos ||
             value.find("W[") != std::string_view::npos ||
             value.find("C[") != std::string_view::npos) {
           marks_keep_all = false;
@@ -117,6 +132,11 @@ class ShapeCheck {
   }
   void End(bool closed) {
     FinishNode();
+    // With no ")" but those that close lines, "))" and ")\r\n)" stand only
+    // where one line's end follows another's.
+    if (!close_in_text_) {
+      known.tree_notation = closes_in_a_row_ ? KnownMarks::Answer::kYes : KnownMarks::Answer::kNo;
+    }
     if (!closed) tree_notation = marks_keep_all = false;
     if (games_ == 0) marks_keep_all = false;
   }
@@ -152,8 +172,21 @@ class ShapeCheck {
     in_node_ = false;
   }
 
+  // Text outside games: whether it holds ")" (answered), and a ";" that
+  // comes before the second node.
+  bool OutsideGames(std::string_view text) {
+    if (nodes_ < 2 && HoldsAny(text, ";")) semicolon_before_ = true;
+    const bool close = HoldsAny(text, ")");
+    close_in_text_ |= close;
+    return close;
+  }
+
   std::string_view text_;
   std::vector<Line> lines_;
+  std::size_t nodes_ = 0;
+  bool semicolon_before_ = false;  // a ";" in a value or text before the second node
+  bool close_in_text_ = false;     // a ")" that closes no line
+  bool closes_in_a_row_ = false;   // "))" or ")\r\n)" made by the ends of lines
   std::size_t games_ = 0;
   bool node_open_ = false;
   bool in_node_ = false;
@@ -177,6 +210,7 @@ RecordShape Shape(std::string_view text, RecordCharset charset, bool* lead_bytes
   if (!shape.readable) return shape;
   shape.tree_notation = check.tree_notation;
   shape.header_end = check.header_end;
+  shape.known = check.known;
   // The reader by marks reads double-byte characters as code page 932, or as
   // none in a record of UTF-8.
   shape.marks_keep_all = check.marks_keep_all && (charset == RecordCharset::kUtf8Text ||

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/RecordCharset.h"
+#include "conversion/RecordMarks.h"
 
 struct RecordShape {
   // The text can be read as SGF (SgfScanner.h).
@@ -27,6 +28,8 @@ struct RecordShape {
   bool marks_keep_all = false;
   // Where the first game's second node begins: its ";".
   std::size_t header_end = std::string_view::npos;
+  // What the scan tells the reader by marks of its marks ")" and ";".
+  KnownMarks known;
 
   // The charset the text was read in; known only where it matters: a text
   // whose reading no set of lead bytes would change is read without it.

@@ -101,7 +101,8 @@ class RecordWorkspace {
  private:
   // Reader steps (RecordReader.cpp). ReadRecord is ConvertRecord up to the
   // writing: false for a text to be saved as loaded.
-  bool ReadRecord();
+  // `known`, when given, answers what a scan found already (RecordMarks.h).
+  bool ReadRecord(const KnownMarks* known = nullptr);
   void MoveTo(std::size_t offset);  // RestText from index `offset` of SourceText on
   void StoreComment(int slot, int entry, std::size_t at);
   void StartVariation(int parent, int move);

@@ -1,6 +1,62 @@
 #include "conversion/SgfScanner.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sgf_scan {
+
+std::size_t NextOfThree(std::string_view text, std::size_t from, char a, char b, char c) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i want_a = _mm_set1_epi8(a);
+  const __m128i want_b = _mm_set1_epi8(b);
+  const __m128i want_c = _mm_set1_epi8(c);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, want_a), _mm_cmpeq_epi8(block, want_b)),
+                     _mm_cmpeq_epi8(block, want_c));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
+  for (; at < size; ++at) {
+    if (data[at] == a || data[at] == b || data[at] == c) return at;
+  }
+  return kNone;
+}
+
+namespace {
+
+// Whether the "]" at `bracket` closes the value whose bytes begin at `body`.
+bool Closes(const unsigned char* data, std::size_t body, std::size_t bracket,
+            const LeadByteSet& lead) {
+  std::size_t at = bracket;
+  while (at > body && (data[at - 1] == '\\' || lead[data[at - 1]])) --at;
+  while (at < bracket) {
+    if (data[at] == '\\') ++at;  // the escape takes the next character along
+    at += lead[data[at]] ? 2 : 1;
+  }
+  return at == bracket;
+}
+
+// Whether the sets of lead bytes a record may have disagree on the "]" at
+// `bracket`.
+bool LeadBytesDecide(const unsigned char* data, std::size_t body, std::size_t bracket) {
+  static const LeadByteSet kNoLeadBytes = LeadBytesOf(RecordCharset::kSingleByte);
+  static const LeadByteSet kCodePage932 = LeadBytesOf(RecordCharset::kCodePage932);
+  static const LeadByteSet kWide = LeadBytesOf(RecordCharset::kDoubleByteWide);
+  const bool none = Closes(data, body, bracket, kNoLeadBytes);
+  return Closes(data, body, bracket, kCodePage932) != none ||
+         Closes(data, body, bracket, kWide) != none;
+}
+
+}  // namespace
 
 // Every "]" is a candidate. A byte that is neither a lead byte nor "\" ends
 // whatever character or escape it belongs to, so a character begins right
@@ -8,29 +64,24 @@ namespace sgf_scan {
 // lead bytes and backslashes up to it tells whether the candidate stands on
 // its own. A "]" taken along is such a byte too, so no byte is walked twice.
 std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
-                     bool* lead_bytes_matter) {
+                     unsigned& marks, bool* lead_bytes_matter) {
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::size_t from = body;
   while (from < size) {
-    const void* found = std::memchr(data + from, ']', size - from);
-    if (found == nullptr) return kNone;
-    const auto bracket = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
-    if (lead_bytes_matter != nullptr && bracket > body &&
+    const std::size_t bracket = NextOfThree(text, from, ']', ';', ')');
+    if (bracket == kNone) return kNone;
+    if (data[bracket] != ']') {
+      marks |= data[bracket] == ';' ? kSemicolonInValue : kCloseInValue;
+      from = bracket + 1;
+      continue;
+    }
+    if (lead_bytes_matter != nullptr && !*lead_bytes_matter && bracket > body &&
         (data[bracket - 1] == '\\' || data[bracket - 1] > 0x7F)) {
-      std::size_t run = bracket;
-      while (run > body && (data[run - 1] == '\\' || data[run - 1] > 0x7F)) {
-        if (data[--run] > 0x7F) *lead_bytes_matter = true;
-      }
+      *lead_bytes_matter = LeadBytesDecide(data, body, bracket);
     }
-    std::size_t at = bracket;
-    while (at > body && (data[at - 1] == '\\' || lead[data[at - 1]])) --at;
-    while (at < bracket) {
-      if (data[at] == '\\') ++at;  // the escape takes the next character along
-      at += at < size && lead[data[at]] ? 2 : 1;
-    }
-    if (at == bracket) return bracket;
-    from = at;
+    if (Closes(data, body, bracket, lead)) return bracket;
+    from = bracket + 1;  // a "]" taken along is the last byte of what took it
   }
   return kNone;
 }

@@ -24,11 +24,13 @@
 //                         the game's own last one included
 //   Node(at)              a ";"
 //   Property(id, id_end)  an identifier, followed by its values:
-//   Value(begin, end)     a value's bytes, between its "[" and its "]"
+//   Value(begin, end, marks)  a value's bytes, between its "[" and its "]";
+//                         `marks` tells whether they hold ";" (kSemicolonInValue)
+//                         or ")" (kCloseInValue)
 //   End(closed)           the text ends; closed when no game was left open
-// Every scan is linear in the text: values are searched for their "]" with
-// memchr, and only the lead bytes and backslashes right before a "]" are
-// walked.
+// Every scan is linear in the text: values are searched for their "]" (and
+// for ";" and ")", in the same pass), and only the lead bytes and backslashes
+// right before a "]" are walked.
 #pragma once
 
 #include <cstddef>
@@ -54,13 +56,21 @@ inline std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   return at;
 }
 
+inline constexpr unsigned kSemicolonInValue = 1;
+inline constexpr unsigned kCloseInValue = 2;
+
+// The index of the first of the bytes `a`, `b` and `c` at or after `from`, or
+// kNone: sixteen bytes a step where the processor compares them at once.
+std::size_t NextOfThree(std::string_view text, std::size_t from, char a, char b, char c);
+
 // The index of the "]" that closes the value whose bytes begin at `body`;
-// kNone when the text ends first. `lead_bytes_matter`, when given, is set
-// when a "]" looked at has a byte above 0x7F among the bytes above 0x7F and
-// backslashes right before it: only then could another set of lead bytes end
-// the value elsewhere.
+// kNone when the text ends first. `marks` gets kSemicolonInValue and
+// kCloseInValue for a ";" or ")" among the value's bytes (neither is ever the
+// second byte of a character). `lead_bytes_matter`, when given, is set when
+// the sets of lead bytes of RecordCharset would not all end the value at the
+// same "]".
 std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
-                     bool* lead_bytes_matter = nullptr);
+                     unsigned& marks, bool* lead_bytes_matter = nullptr);
 
 // Whether the "(" right before `at` begins a game: ";", "(" or a property
 // follows it.
@@ -114,9 +124,10 @@ bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler,
       if (at >= size || data[at] != '[') return false;
       handler.Property(id, id_end);
       do {
-        const std::size_t close = ValueEnd(text, at + 1, lead, lead_bytes_matter);
+        unsigned marks = 0;
+        const std::size_t close = ValueEnd(text, at + 1, lead, marks, lead_bytes_matter);
         if (close == kNone) return false;
-        handler.Value(at + 1, close);
+        handler.Value(at + 1, close, marks);
         at = SkipBlanks(text, close + 1);
       } while (at < size && data[at] == '[');
     } else {

@@ -31,7 +31,7 @@ std::int32_t RecordWorkspace::ConvertWholeRecordInPlace() {
 
   // The reader by marks goes first: a record it ends in an error still ends
   // in that error.
-  const bool by_marks = ReadRecord();
+  const bool by_marks = ReadRecord(&shape.known);
   if (!by_marks && shape.tree_notation) return 0;
   if (by_marks && shape.marks_keep_all && HeaderText.size() == shape.header_end) {
     // The common record: the reader by marks keeps all of it, and writes

@@ -169,6 +169,20 @@ bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
   GameTree record;
   EXPECT_TRUE(record.Read(text, LeadBytesOf(charset))) << testing_support::Escaped(text);
 
+  // What the scan knows of ")" and ";" is what a search finds.
+  const KnownMarks known = ShapeOfRecord(text).known;
+  const std::size_t first = text.find(';');
+  if (known.tree_notation != KnownMarks::Answer::kUnknown) {
+    EXPECT_EQ(known.tree_notation == KnownMarks::Answer::kYes,
+              text.find("))") != std::string::npos || text.find(")\r\n)") != std::string::npos);
+  }
+  if (known.first_node != std::string::npos) {
+    EXPECT_EQ(known.first_node, first);
+  }
+  if (known.second_node != std::string::npos) {
+    EXPECT_EQ(known.second_node, text.find(';', first + 1));
+  }
+
   std::string marks;
   bool header_as_read = false;  // the reader by marks' header ends where the scan said
   const RecordShape shape = ShapeOfRecord(text, charset);

@@ -206,3 +206,37 @@ TEST(WholeRecordTest, LeadBytesFollowTheDeclaredCharset) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the scan tells the reader by marks of ")" and ";" is what a search of
+// the whole text finds, where the scan can tell at all.
+TEST(WholeRecordTest, MarksKnownFromTheScanAreTheSearchs) {
+  using Answer = KnownMarks::Answer;
+  const struct {
+    std::string text;
+    Answer tree_notation;
+    std::size_t first;  // npos: left to the search
+    std::size_t second;
+  } kCases[] = {
+      {"(;GM[1];B[aa](;W[bb]);W[cc])", Answer::kNo, 1, 7},
+      {"(;GM[1](;B[aa])\r\n)", Answer::kYes, 1, 8},
+      {"(;GM[1];B[aa](;W[bb]))", Answer::kYes, 1, 7},
+      // A ")" in a value or between games: only a search can tell.
+      {"(;GM[1]C[:)];B[aa])", Answer::kUnknown, 1, 12},
+      {"(;GM[1];B[aa]) (black wins)", Answer::kUnknown, 1, 7},
+      // A ";" in the root's value, or before the game: the search finds it.
+      {"(;GM[1]C[a;b];B[aa])", Answer::kNo, 1, std::string::npos},
+      {"note; (;GM[1];B[aa])", Answer::kNo, std::string::npos, std::string::npos},
+      {"(GM[1];B[aa];W[bb])", Answer::kNo, 6, 12},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.text);
+    const KnownMarks known = ShapeOfRecord(row.text).known;
+    EXPECT_EQ(known.tree_notation, row.tree_notation);
+    EXPECT_EQ(known.first_node, row.first);
+    EXPECT_EQ(known.second_node, row.second);
+  }
+}
+
+}  // namespace
