@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "FuzzWorkspace.h"
 #include "conversion/ConversionCheck.h"
 #include "conversion/Exception.h"
 #include "conversion/RecordWorkspace.h"
@@ -19,20 +19,11 @@ namespace {
 // The literal conversion is quadratic; longer inputs are only converted.
 constexpr std::size_t kLiteralCheckBytes = 1024;
 
-RecordWorkspace& Workspace() {
-  static const std::unique_ptr<RecordWorkspace> workspace = [] {
-    auto started = std::make_unique<RecordWorkspace>();
-    started->StartWorkspace();
-    return started;
-  }();
-  return *workspace;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  RecordWorkspace& workspace = Workspace();
+  RecordWorkspace& workspace = FuzzWorkspace();
   if (size <= kLiteralCheckBytes) {
     const std::string difference = testing_support::CompareWithLiteral(workspace, text);
     if (!difference.empty()) {

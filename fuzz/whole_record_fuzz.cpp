@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "FuzzWorkspace.h"
 #include "conversion/Exception.h"
 #include "conversion/GameTree.h"
 #include "conversion/RecordCharset.h"
@@ -17,15 +17,6 @@
 #include "conversion/RecordWorkspace.h"
 
 namespace {
-
-RecordWorkspace& Workspace() {
-  static const std::unique_ptr<RecordWorkspace> workspace = [] {
-    auto started = std::make_unique<RecordWorkspace>();
-    started->StartWorkspace();
-    return started;
-  }();
-  return *workspace;
-}
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "whole record: %s\n", what);
@@ -53,7 +44,7 @@ void CheckKnownMarks(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckKnownMarks(text);
-  RecordWorkspace& workspace = Workspace();
+  RecordWorkspace& workspace = FuzzWorkspace();
   workspace.SourceText = Text(text);
   std::int32_t answer = 0;
   try {

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "conversion/LeadBytes.h"
+#include "conversion/SgfScanner.h"
 #include "conversion/Utf8.h"
 
 namespace {
 
-bool IsLetter(char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
-bool IsBlank(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' ||
-         byte == '\f';
-}
+using sgf_scan::IsBlank;
+using sgf_scan::IsLetter;
+
 char Lower(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; }
 
 bool StartsWith(std::string_view name, std::string_view prefix) {
@@ -60,10 +59,6 @@ bool IsWideDoubleByteName(std::string_view name) {
 }
 
 }  // namespace
-
-bool LeadByteSet::Empty() const noexcept {
-  return std::none_of(lead.begin(), lead.end(), [](bool is_lead) { return is_lead; });
-}
 
 RecordCharset CharsetOfRecord(std::string_view text) {
   if (IsValidUtf8(text)) return RecordCharset::kUtf8Text;

@@ -17,7 +17,6 @@
 struct LeadByteSet {
   std::array<bool, 256> lead{};
   bool operator[](unsigned char byte) const noexcept { return lead[byte]; }
-  bool Empty() const noexcept;
 };
 
 enum class RecordCharset {

@@ -198,10 +198,6 @@ class ShapeCheck {
   bool has_move_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 RecordShape Shape(std::string_view text, RecordCharset charset, bool* lead_bytes_matter) {
   ShapeCheck check(text);
   RecordShape shape;

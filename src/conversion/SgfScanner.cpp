@@ -7,7 +7,10 @@
 #endif
 
 namespace sgf_scan {
+namespace {
 
+// The index of the first of the bytes `a`, `b` and `c` at or after `from`, or
+// kNone: sixteen bytes a step where the processor compares them at once.
 std::size_t NextOfThree(std::string_view text, std::size_t from, char a, char b, char c) {
   const char* const data = text.data();
   const std::size_t size = text.size();
@@ -30,8 +33,6 @@ std::size_t NextOfThree(std::string_view text, std::size_t from, char a, char b,
   }
   return kNone;
 }
-
-namespace {
 
 // Whether the "]" at `bracket` closes the value whose bytes begin at `body`.
 bool Closes(const unsigned char* data, std::size_t body, std::size_t bracket,

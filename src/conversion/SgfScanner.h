@@ -59,10 +59,6 @@ inline std::size_t SkipBlanks(std::string_view text, std::size_t at) {
 inline constexpr unsigned kSemicolonInValue = 1;
 inline constexpr unsigned kCloseInValue = 2;
 
-// The index of the first of the bytes `a`, `b` and `c` at or after `from`, or
-// kNone: sixteen bytes a step where the processor compares them at once.
-std::size_t NextOfThree(std::string_view text, std::size_t from, char a, char b, char c);
-
 // The index of the "]" that closes the value whose bytes begin at `body`;
 // kNone when the text ends first. `marks` gets kSemicolonInValue and
 // kCloseInValue for a ";" or ")" among the value's bytes (neither is ever the

@@ -136,18 +136,64 @@ void WriteInline(const Node& node, std::string& out) {
   if (!node.children.empty()) WriteInline(node.children[0], out);
 }
 
-std::string Record(Dice& dice, bool any) {
+// A generated record: its games, and its text in the inline layout.
+struct Generated {
+  std::vector<Node> games;
   std::string text;
+};
+
+Generated Record(Dice& dice, bool any) {
+  Generated record;
   const std::uint32_t games = any ? 1 + dice.Below(3) : 1;
   for (std::uint32_t g = 0; g < games; ++g) {
     int budget = 1 + static_cast<int>(dice.Below(40));
-    const Node root = Tree(dice, any, 0, budget, true, true);
-    if (g > 0) text += dice.OneIn(2) ? "\r\n" : "\r\nnotes\r\n";
-    text += '(';
-    WriteInline(root, text);
-    text += ')';
+    record.games.push_back(Tree(dice, any, 0, budget, true, true));
+    if (g > 0) record.text += dice.OneIn(2) ? "\r\n" : "\r\nnotes\r\n";
+    record.text += '(';
+    WriteInline(record.games.back(), record.text);
+    record.text += ')';
   }
-  return text;
+  return record;
+}
+
+// A node's properties as written, each move's pass as "tt": "B[]" where a
+// property begins (at the start, or after the "]" of the one before) is one.
+std::string PassesAsTt(std::string properties) {
+  for (std::size_t at = 0; (at = properties.find("[]", at)) != std::string::npos; at += 2) {
+    const bool move = at >= 1 && (properties[at - 1] == 'B' || properties[at - 1] == 'W') &&
+                      (at == 1 || properties[at - 2] == ']');
+    if (move) properties.insert(at + 1, "tt");
+  }
+  return properties;
+}
+
+// The properties of `node` of `tree` as the generator writes them.
+std::string PropertiesOf(const GameTree& tree, std::uint32_t node) {
+  std::string out;
+  for (std::uint32_t p = tree.At(node).first_property; p < tree.PropertiesEnd(node); ++p) {
+    const GameTree::Property& property = tree.PropertyAt(p);
+    out += tree.IdOf(property);
+    for (std::uint32_t v = property.first_value; v < tree.ValuesEnd(p); ++v) {
+      out += '[';
+      out += tree.ValueAt(v);
+      out += ']';
+    }
+  }
+  return out;
+}
+
+// Whether the sibling list from `first` of `tree` holds `expected`, node by
+// node and child by child: the games as generated, not as any reader here
+// reads the record.
+bool HoldsGenerated(const GameTree& tree, std::uint32_t first, const std::vector<Node>& expected) {
+  std::uint32_t node = first;
+  for (const Node& want : expected) {
+    if (node == GameTree::kNoNode) return false;
+    if (PassesAsTt(PropertiesOf(tree, node)) != PassesAsTt(want.properties)) return false;
+    if (!HoldsGenerated(tree, tree.At(node).first_child, want.children)) return false;
+    node = tree.At(node).next_sibling;
+  }
+  return node == GameTree::kNoNode;
 }
 
 std::uint64_t FirstSeed() {
@@ -163,7 +209,8 @@ struct Tally {
 };
 
 // Converts and reads back one record; answers false on a difference.
-bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
+bool Check(RecordWorkspace& w, const Generated& generated, Tally& tally) {
+  const std::string& text = generated.text;
   ++tally.records;
   const RecordCharset charset = CharsetOfRecord(text);
   GameTree record;
@@ -198,7 +245,8 @@ bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
     return true;
   }
   GameTree marks_read;
-  if (!marks_read.Read(marks, LeadBytesOf(charset)) || !SameGames(record, marks_read) ||
+  if (!marks_read.Read(marks, LeadBytesOf(charset)) ||
+      !HoldsGenerated(marks_read, marks_read.FirstGame(), generated.games) ||
       !ShapeOfRecord(marks, charset).tree_notation) {
     ++tally.marks_damage;
   }
@@ -207,7 +255,8 @@ bool Check(RecordWorkspace& w, const std::string& text, Tally& tally) {
   const std::string output = w.ConvertWholeRecordInPlace() > 0 ? w.OutputText.Bytes() : text;
   if (output == marks) ++tally.by_marks;
   GameTree read;
-  const bool same = read.Read(output, LeadBytesOf(charset)) && SameGames(record, read) &&
+  const bool same = read.Read(output, LeadBytesOf(charset)) &&
+                    HoldsGenerated(read, read.FirstGame(), generated.games) &&
                     ShapeOfRecord(output, charset).tree_notation;
   EXPECT_TRUE(same) << "record: " << testing_support::Escaped(text)
                     << "\noutput: " << testing_support::Escaped(output);

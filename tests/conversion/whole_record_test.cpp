@@ -70,6 +70,11 @@ const Row kRows[] = {
      "(;GM[1];B[aa]\r\n(;W[bb])\r\n(;W[cc])\r\n)"},
     {"text between games", "Notes\r\n(;GM[1];B[aa])\r\n(black wins)\r\n(;GM[1];W[bb])",
      "Notes\r\n(;GM[1];B[aa])\r\n\r\n(;GM[1];W[bb])"},
+    {"ten nodes a line, then a group of sub-trees",
+     "(;GM[1];B[aa];W[ba];B[ca];W[da];B[ea];W[fa];B[ga];W[ha];B[ia];W[ja];B[ka]AB[ss];W[la]"
+     "(;B[ma]);B[na])",
+     "(;GM[1];B[aa];W[ba];B[ca];W[da];B[ea];W[fa];B[ga];W[ha];B[ia]\r\n;W[ja];B[ka]AB[ss];W[la]"
+     "\r\n(;B[na])\r\n(;B[ma])\r\n)"},
     {"a game with no move before another", "(;GM[1])\r\n(;GM[1])", "(;GM[1])\r\n\r\n(;GM[1])"},
     {"escapes", "(;GM[1];B[aa]C[a \\] b (x) \\\\];W[bb](;B[cc]);B[dd])",
      "(;GM[1];B[aa]C[a \\] b (x) \\\\];W[bb]\r\n(;B[dd])\r\n(;B[cc])\r\n)"},

@@ -55,16 +55,13 @@ void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
 }
 
 // The file is read a second time, whole, only when the load found a zero
-// byte in it; one that no longer holds one by then is loaded as usual.
+// byte in it; one that no longer holds one by then keeps the load's text.
 bool TMemo::LoadWholeFromFile(std::string_view path, FileIdentity* read_from) {
   bool held_zero = false;
   text_ = LoadRecordText(path, kCapacity, read_from, &held_zero);
   if (!held_zero) return false;
   std::string whole = LoadWholeFileHoldingZero(path, kCapacity, read_from);
-  if (whole.empty()) {
-    text_ = LoadRecordText(path, kCapacity, read_from);
-    return false;
-  }
+  if (whole.empty()) return false;
   text_ = std::move(whole);
   return true;
 }
