@@ -213,11 +213,16 @@ TEST_F(BatchTest, AFailedSaveNamesTheRecordFileAndKeepsTheOldOutput) {
   class Full : public FileWriter {
    public:
     explicit Full(std::unique_ptr<FileWriter> inner) : inner_(std::move(inner)) {}
-    std::size_t Write(std::string_view bytes) override { return inner_->Write(bytes.substr(0, 5)); }
+    std::size_t Write(std::string_view bytes) override {
+      const std::size_t written = inner_->Write(bytes.substr(0, room_));
+      room_ -= written;
+      return written;
+    }
     void Commit() override { inner_->Commit(); }
 
    private:
     std::unique_ptr<FileWriter> inner_;
+    std::size_t room_ = 5;
   };
   SetFileWriterFactory(
       [](std::string_view path) { return std::make_unique<Full>(NewSystemFileWriter(path)); });

@@ -45,8 +45,9 @@ class FileWriter {
  public:
   virtual ~FileWriter() = default;
 
-  // Writes `bytes` in one request and answers how many were written: fewer
-  // than asked when the write failed (a full disk, an I/O error).
+  // Writes `bytes` and answers how many were written: fewer than asked when
+  // the write failed (a full disk, an I/O error). The system's writers write
+  // a large text in as many requests as it takes.
   virtual std::size_t Write(std::string_view bytes) = 0;
 
   // Closes the file and puts it in place of the target. Raises EWriteError

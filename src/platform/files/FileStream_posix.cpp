@@ -22,13 +22,17 @@
 
 namespace {
 
-// Closes a descriptor on every way out of a read.
+// Closes a descriptor on every way out.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { ::close(fd_); }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+
+  int Get() const { return fd_; }
 
  private:
   int fd_;
@@ -42,37 +46,44 @@ constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size(
 // How much of a large record one read takes (ReadFileBytes).
 constexpr std::size_t kReadPiece = std::size_t{64} << 10;
 
+// The most one write request asks: Linux writes at most just under 2 GiB at a
+// time, so a larger output goes in pieces.
+constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+
+// How a save's folder is opened: for looking names up in it, not for reading.
+#ifdef O_PATH
+constexpr int kFolderAccess = O_PATH;
+#else
+constexpr int kFolderAccess = O_RDONLY;
+#endif
+
 // Whether saves may begin in an unnamed file; tests turn it off to take the
 // named way on a file system that has unnamed files.
 std::atomic<bool> unnamed_files_allowed{true};
 
-// The permissions an ordinary create would give: 0666 less the umask. mkstemp
-// gives 0600, which would hide the output files from everybody else.
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
 // The folder part of `path`: "." for a bare name.
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
-// The temporary name beside `target`, its suffix still to fill. It repeats as
-// much of the target's name as leaves room for the "." and the suffix within
-// a name's 255 bytes, cut before a UTF-8 continuation byte so that a UTF-8
-// name gives a UTF-8 name.
-std::string TemporaryPattern(const std::string& target) {
-  const std::size_t slash = target.find_last_of('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::size_t kept = std::min(target.size() - base, kTemporaryNameRoom);
-  if (kept < target.size() - base) {
-    while (kept > 0 && (static_cast<unsigned char>(target[base + kept]) & 0xC0) == 0x80) --kept;
+// The last part of `path`, the name within its folder.
+std::string NameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The temporary name for a save to `name`, its suffix still to fill. It
+// repeats as much of the name as leaves room for the "." and the suffix
+// within a name's 255 bytes, cut before a UTF-8 continuation byte so that a
+// UTF-8 name gives a UTF-8 name.
+std::string TemporaryPattern(const std::string& name) {
+  std::size_t kept = std::min(name.size(), kTemporaryNameRoom);
+  if (kept < name.size()) {
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
   }
-  return target.substr(0, base) + "." + target.substr(base, kept) + std::string(kTemporarySuffix);
+  return "." + name.substr(0, kept) + std::string(kTemporarySuffix);
 }
 
 // Replaces the pattern's X's with letters and digits that differ from call to
@@ -102,10 +113,10 @@ bool ProcessFilesVisible() {
 // A file in `folder` that has no name at all (O_TMPFILE): a program killed
 // while writing it leaves nothing behind. -1 where the kernel or the file
 // system has no such files, or where /proc is not mounted.
-int OpenUnnamedFile(const std::string& folder) {
+int OpenUnnamedFile(int folder) {
 #ifdef O_TMPFILE
   if (!unnamed_files_allowed.load() || !ProcessFilesVisible()) return -1;
-  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
   (void)folder;
   return -1;
@@ -129,45 +140,72 @@ uid_t EffectiveUser() {
   return effective_user.load();
 }
 
-// Whether the file that `info` describes, at `path`, is read-only to the
-// caller, as an ordinary create would find it. A file without any write
-// permission is read-only for every user, root included, as Windows has it
-// for its administrators. The caller's own file that its owner may write, and
-// that nobody may run (so it cannot be busy as a running program), is not:
-// that much the look already taken answers. Anything else is asked of the
+// Whether the file that `info` describes, at `name` in `folder`, is read-only
+// to the caller, as an ordinary create would find it. A file without any
+// write permission is read-only for every user, root included, as Windows has
+// it for its administrators. The caller's own file that its owner may write,
+// and that nobody may run (so it cannot be busy as a running program), is
+// not: that much the look already taken answers. Anything else is asked of the
 // system, which weighs groups, access lists and read-only mounts.
-bool IsReadOnly(const std::string& path, const struct stat& info) {
+bool IsReadOnly(int folder, const std::string& name, const struct stat& info) {
   if ((info.st_mode & 0222) == 0) return true;
   if (info.st_uid == EffectiveUser() && (info.st_mode & S_IWUSR) != 0 &&
       (info.st_mode & 0111) == 0) {
     return false;
   }
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+  return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0 &&
          (errno == EACCES || errno == EROFS || errno == ETXTBSY);
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
+}
+
+// What a save may not replace at its target's name: a folder, or the file it
+// was made from.
+bool MayNotReplace(const struct stat& info, const FileIdentity& spared) {
+  return S_ISDIR(info.st_mode) || IdentityOf(info).Matches(spared);
+}
+
+// The save's folder, opened once: every name of the save is looked up, made,
+// renamed and removed in it through this descriptor, so that a folder put in
+// its place by another process meanwhile (a link to the records' own folder)
+// cannot turn the save elsewhere.
+std::unique_ptr<Descriptor> OpenFolder(const std::string& path) {
+  return std::make_unique<Descriptor>(
+      ::open(path.c_str(), kFolderAccess | O_DIRECTORY | O_CLOEXEC));
 }
 
 class PosixFileWriter final : public FileWriter {
  public:
-  // `temporary` is the temporary file's name, or empty while the file has
-  // none; `target_absent` says that nothing stood at the target's name when
-  // the save began.
-  PosixFileWriter(std::string target, std::string temporary, int fd, bool target_absent)
-      : target_(std::move(target)),
+  // `fd` is the file written, unnamed or bearing the temporary name
+  // `temporary` in `folder`; `target_absent` says that nothing stood at the
+  // target's name when the save began.
+  PosixFileWriter(std::string_view path, std::unique_ptr<Descriptor> folder, std::string name,
+                  std::string temporary, int fd, bool target_absent, const FileIdentity& spared)
+      : path_(path),
+        folder_(std::move(folder)),
+        name_(std::move(name)),
         temporary_(std::move(temporary)),
         fd_(fd),
-        target_absent_(target_absent) {
-    if (!temporary_.empty()) removed_on_signal_.Register(temporary_);
+        target_absent_(target_absent),
+        spared_(spared) {
+    if (!temporary_.empty()) removed_on_signal_.Register(folder_->Get(), temporary_);
   }
   ~PosixFileWriter() override { Discard(); }
   PosixFileWriter(const PosixFileWriter&) = delete;
   PosixFileWriter& operator=(const PosixFileWriter&) = delete;
 
   std::size_t Write(std::string_view bytes) override {
-    for (;;) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written >= 0) return static_cast<std::size_t>(written);
-      if (errno != EINTR) return 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const std::size_t piece = std::min(bytes.size() - done, kLargestWrite);
+      const ssize_t written = ::write(fd_, bytes.data() + done, piece);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
     }
+    return done;
   }
 
   void Commit() override {
@@ -178,7 +216,7 @@ class PosixFileWriter final : public FileWriter {
     const TerminatingSignalsHeld held;
     if (temporary_.empty() && !LinkUnnamedFile()) {
       Discard();
-      throw EFCreateError(target_);
+      throw EFCreateError(path_);
     }
     // A close can report a write that failed late (a full disk on a network
     // file system): the bytes are not all there.
@@ -186,9 +224,14 @@ class PosixFileWriter final : public FileWriter {
       Discard();
       throw EWriteError();
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    // What stands at the name now is looked at once more, right before it is
+    // replaced: the file the output was made from may have come there since.
+    struct stat info {};
+    if ((::fstatat(folder_->Get(), name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         MayNotReplace(info, spared_)) ||
+        ::renameat(folder_->Get(), temporary_.c_str(), folder_->Get(), name_.c_str()) != 0) {
       Discard();
-      throw EFCreateError(target_);
+      throw EFCreateError(path_);
     }
     // The name is the target's now: nothing is left to remove.
     removed_on_signal_.Release();
@@ -198,11 +241,12 @@ class PosixFileWriter final : public FileWriter {
  private:
   // Where nothing stood at the target's name, the unnamed file takes that
   // name at once and never bears another: a signal can leave nothing behind
-  // but the whole output, and there is no earlier file to keep. False, with
-  // the file as it was, when the name cannot be taken so (something has come
-  // to stand there since), for the usual way to go on.
+  // but the whole output, and there is no earlier file to keep. A link never
+  // replaces what stands at its name. False, with the file as it was, when
+  // the name cannot be taken so (something has come to stand there since),
+  // for the usual way to go on.
   bool TakeTargetName() {
-    if (::linkat(AT_FDCWD, DescriptorPath().c_str(), AT_FDCWD, target_.c_str(),
+    if (::linkat(AT_FDCWD, DescriptorPath().c_str(), folder_->Get(), name_.c_str(),
                  AT_SYMLINK_FOLLOW) != 0) {
       return false;
     }
@@ -210,7 +254,7 @@ class PosixFileWriter final : public FileWriter {
     // live on local file systems, which report none there, but should one
     // come all the same, the name is given up again: it stood empty before.
     if (::close(std::exchange(fd_, -1)) != 0) {
-      ::unlink(target_.c_str());
+      ::unlinkat(folder_->Get(), name_.c_str(), 0);
       throw EWriteError();
     }
     return true;
@@ -226,12 +270,13 @@ class PosixFileWriter final : public FileWriter {
   // Gives the unnamed file a fresh temporary name beside the target.
   bool LinkUnnamedFile() {
     const std::string descriptor = DescriptorPath();
-    std::string name = TemporaryPattern(target_);
+    std::string name = TemporaryPattern(name_);
     for (int attempt = 0; attempt < 100; ++attempt) {
       FillSuffix(name);
-      if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::linkat(AT_FDCWD, descriptor.c_str(), folder_->Get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
         temporary_ = std::move(name);
-        removed_on_signal_.Register(temporary_);
+        removed_on_signal_.Register(folder_->Get(), temporary_);
         return true;
       }
       if (errno != EEXIST) return false;
@@ -247,17 +292,36 @@ class PosixFileWriter final : public FileWriter {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (temporary_.empty()) return;
     const TerminatingSignalsHeld held;
-    ::unlink(temporary_.c_str());
+    ::unlinkat(folder_->Get(), temporary_.c_str(), 0);
     removed_on_signal_.Release();
     temporary_.clear();
   }
 
-  std::string target_;
+  std::string path_;  // as the caller spelled it, for the error messages
+  std::unique_ptr<Descriptor> folder_;
+  std::string name_;       // the target's name in the folder
   std::string temporary_;  // empty while the file has no name, and once it bears the target's
   int fd_;
   bool target_absent_;
+  FileIdentity spared_;
   RemovedOnSignal removed_on_signal_;
 };
+
+// A new file with a fresh temporary name for a save to `name` in `folder`,
+// with the permissions an ordinary create gives (0666 less the umask, or the
+// folder's default access list), and that name; -1 when none can be made.
+// Nothing changes the permissions afterwards, so a file system that refuses
+// to change them (FAT, shares mounted without permissions) saves as any other.
+int CreateTemporaryFile(int folder, const std::string& name, std::string& temporary) {
+  temporary = TemporaryPattern(name);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    FillSuffix(temporary);
+    const int fd = ::openat(folder, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -317,36 +381,33 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity
 }
 
 std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {
-  std::string target(path);
+  std::string name = NameOf(path);
+  std::unique_ptr<Descriptor> folder = OpenFolder(FolderOf(path));
+  if (name.empty() || folder->Get() < 0) throw EFCreateError(path);
   // What an ordinary create refuses stays refused: a folder or a read-only
   // file at the name (IsReadOnly). A symbolic link there is replaced, so where
   // it points does not matter. One look at the name answers these and whether
   // the file there is the one to be spared.
   struct stat info {};
-  const bool found = ::lstat(target.c_str(), &info) == 0;
+  const bool found = ::fstatat(folder->Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   const bool target_absent = !found && errno == ENOENT;
-  if (found) {
-    const FileIdentity standing{static_cast<std::uint64_t>(info.st_dev),
-                                static_cast<std::uint64_t>(info.st_ino), true};
-    if (S_ISDIR(info.st_mode) || standing.Matches(spared) ||
-        (S_ISREG(info.st_mode) && IsReadOnly(target, info))) {
-      throw EFCreateError(path);
-    }
+  if (found && (MayNotReplace(info, spared) ||
+                (S_ISREG(info.st_mode) && IsReadOnly(folder->Get(), name, info)))) {
+    throw EFCreateError(path);
   }
 
   // The temporary file stands beside the target, so the rename never crosses
   // a file system. Where it can, it has no name until every byte is written.
-  if (const int fd = OpenUnnamedFile(FolderOf(target)); fd >= 0) {
-    return std::make_unique<PosixFileWriter>(std::move(target), std::string(), fd, target_absent);
+  if (const int fd = OpenUnnamedFile(folder->Get()); fd >= 0) {
+    return std::make_unique<PosixFileWriter>(path, std::move(folder), std::move(name),
+                                             std::string(), fd, target_absent, spared);
   }
-  std::string temporary = TemporaryPattern(target);
   const TerminatingSignalsHeld held;  // from creation to registration
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = CreateTemporaryFile(folder->Get(), name, temporary);
   if (fd < 0) throw EFCreateError(path);
-  auto writer =
-      std::make_unique<PosixFileWriter>(std::move(target), std::move(temporary), fd, false);
-  if (::fchmod(fd, CreationMode()) != 0) throw EFCreateError(path);
-  return writer;
+  return std::make_unique<PosixFileWriter>(path, std::move(folder), std::move(name),
+                                           std::move(temporary), fd, false, spared);
 }
 
 void AllowUnnamedTemporaryFiles(bool allowed) { unnamed_files_allowed.store(allowed); }

@@ -1,5 +1,6 @@
 #include "platform/files/RemovedOnSignal_posix.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,14 +12,15 @@ namespace {
 
 constexpr std::array kTerminatingSignals = {SIGTERM, SIGINT, SIGHUP};
 
-// The registered names, read by the handler. A slot holds the name's
-// characters or nothing; a save takes one slot, so a few are plenty.
-std::array<std::atomic<const char*>, 16> registered;
-static_assert(std::atomic<const char*>::is_always_lock_free);
+// The registered names, read by the handler. A slot holds a folder and a name
+// in it, or nothing; a save takes one slot, so a few are plenty.
+using Registration = RemovedOnSignal::Entry;
+std::array<std::atomic<const Registration*>, 16> registered;
+static_assert(std::atomic<const Registration*>::is_always_lock_free);
 
 extern "C" void RemoveRegisteredAndEnd(int signal_number) {
   for (auto& slot : registered) {
-    if (const char* path = slot.load()) ::unlink(path);
+    if (const Registration* entry = slot.load()) ::unlinkat(entry->folder, entry->name, 0);
   }
   // SA_RESETHAND gave the signal back its default action; raised again, it is
   // delivered as the handler returns and ends the program as it would have.
@@ -44,12 +46,14 @@ void InstallHandlers() {
 
 }  // namespace
 
-void RemovedOnSignal::Register(const std::string& path) {
+void RemovedOnSignal::Register(int folder, const std::string& name) {
   Release();
   InstallHandlers();
+  entry_ = {folder, name.c_str()};
+  const Registration* entry = &entry_;
   for (std::size_t k = 0; k < registered.size(); ++k) {
-    const char* expected = nullptr;
-    if (registered[k].compare_exchange_strong(expected, path.c_str())) {
+    const Registration* expected = nullptr;
+    if (registered[k].compare_exchange_strong(expected, entry)) {
       slot_ = static_cast<int>(k);
       return;
     }

@@ -14,19 +14,27 @@
 // Release or destruction.
 class RemovedOnSignal {
  public:
+  // What the signal handler removes: a name in a folder.
+  struct Entry {
+    int folder;
+    const char* name;
+  };
+
   RemovedOnSignal() = default;
   ~RemovedOnSignal() { Release(); }
   RemovedOnSignal(const RemovedOnSignal&) = delete;
   RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
 
-  // Registers `path`, releasing whatever was registered before. The string
-  // must outlive the registration; a relative path is taken from the current
-  // folder at the moment the signal strikes.
-  void Register(const std::string& path);
+  // Registers `name` in the folder that the descriptor `folder` stands for,
+  // releasing whatever was registered before: the name is looked up there,
+  // not by a path that another process could turn elsewhere meanwhile. The
+  // string and the descriptor must outlive the registration.
+  void Register(int folder, const std::string& name);
   // The name is no longer removed on a signal (it was renamed or removed).
   void Release();
 
  private:
+  Entry entry_{};
   int slot_ = -1;
 };
 

@@ -43,9 +43,15 @@ std::string LoadWholeFileHoldingZero(std::string_view path, std::size_t capacity
   return bytes;
 }
 
+// A writer may take fewer bytes than it was given at a time: the rest follows
+// until all are written, or until a write takes none (the write has failed).
 void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared) {
   const std::unique_ptr<FileWriter> writer = OpenFileWriter(path, spared);
-  if (!text.empty() && writer->Write(text) < text.size()) throw EWriteError();
+  while (!text.empty()) {
+    const std::size_t written = writer->Write(text);
+    if (written == 0 || written > text.size()) throw EWriteError();
+    text.remove_prefix(written);
+  }
   writer->Commit();
 }
 

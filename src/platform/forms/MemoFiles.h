@@ -25,9 +25,10 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity,
 std::string LoadWholeFileHoldingZero(std::string_view path, std::size_t capacity,
                                      FileIdentity* read_from = nullptr);
 
-// Writes `text` byte for byte, in one request, to the file at `path`, through
-// a temporary file that replaces the old one only when complete. Raises
+// Writes `text` byte for byte to the file at `path`, through a temporary file
+// that replaces the old one only when complete; a writer that takes part of
+// the text at a time is given the rest until it is all written. Raises
 // EFCreateError when the file cannot be created or when what stands at `path`
-// is the file `spared` identifies, EWriteError when fewer bytes were written
-// than asked.
+// is the file `spared` identifies, EWriteError when a write takes no bytes
+// (the disk is full, say).
 void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared = {});

@@ -325,6 +325,67 @@ TEST_P(SaveTest, SaveReplacesWhatAppearedAtTheNameMeanwhile) {
   }
 }
 
+// A save looks its folder up once, when it begins: whatever another process
+// does to the folder's name while the output is written (the folder swapped
+// for a link to the records' own folder, the file the output is made from
+// linked in at the output's name), the record stays as it was and nothing
+// else is left behind. The output goes to the folder it was begun in, or the
+// save fails.
+TEST_P(SaveTest, SaveStaysInItsFolderWhateverHappensMeanwhile) {
+  const struct {
+    const char* name;
+    bool earlier_output;
+    void (*meanwhile)();
+    const char* output_in;  // nullptr: the save fails
+  } cases[] = {
+      {"NewFile swapped for a link to the records' folder", false,
+       [] {
+         fs::rename("NewFile", "Away");
+         fs::create_directory_symlink(".", "NewFile");
+       },
+       "Away/r.sgf"},
+      {"the same, over an earlier output", true,
+       [] {
+         fs::rename("NewFile", "Away");
+         fs::create_directory_symlink(".", "NewFile");
+       },
+       "Away/r.sgf"},
+      {"the record linked in at the output's name", false,
+       [] { fs::create_hard_link("r.sgf", "NewFile/r.sgf"); }, nullptr},
+      {"the record linked in over an earlier output", true,
+       [] {
+         fs::remove("NewFile/r.sgf");
+         fs::create_hard_link("r.sgf", "NewFile/r.sgf");
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFolder folder;
+    fs::create_directory("NewFile");
+    WriteFile("r.sgf", "the record");
+    if (c.earlier_output) WriteFile("NewFile/r.sgf", "the earlier output");
+    FileIdentity record;
+    memo_.LoadFromFile("r.sgf", &record);
+    const auto writer = NewSystemFileWriter("./NewFile/r.sgf", record);
+    ASSERT_EQ(writer->Write("the output"), 10u);
+    c.meanwhile();
+    if (c.output_in == nullptr) {
+      EXPECT_THROW(writer->Commit(), EFCreateError);
+    } else {
+      writer->Commit();
+      EXPECT_BYTES(ReadFile(c.output_in), "the output");
+    }
+    EXPECT_BYTES(ReadFile("r.sgf"), "the record");
+    std::set<std::string> expected = {"r.sgf", "NewFile"};
+    if (c.output_in != nullptr) expected.insert("Away");
+    EXPECT_EQ(FolderListing("."), expected);
+    if (c.output_in != nullptr) {
+      EXPECT_EQ(FolderListing("Away"), (std::set<std::string>{"r.sgf"}));
+    }
+  }
+}
+
 // A file without any write permission is refused to every user, root
 // included; a file that its owner may not write is refused to its owner, even
 // where others may write it; a file of another user's that only its owner may
@@ -462,19 +523,28 @@ TEST_P(SaveTest, SaveSparesTheFileItWasMadeFrom) {
   }
 }
 
-// Passes at most `budget` bytes on to the system's writer, as a full disk would.
+// Passes at most `budget` bytes in all on to the system's writer, as a full
+// disk would, and at most `piece` bytes a request, as a system that writes a
+// large request in part does.
 class FailingWriter : public FileWriter {
  public:
-  FailingWriter(std::unique_ptr<FileWriter> inner, std::size_t budget)
-      : inner_(std::move(inner)), budget_(budget) {}
+  FailingWriter(std::unique_ptr<FileWriter> inner, std::size_t budget,
+                std::size_t piece = std::string_view::npos)
+      : inner_(std::move(inner)), budget_(budget), piece_(piece) {}
   std::size_t Write(std::string_view bytes) override {
-    return bytes.size() <= budget_ ? inner_->Write(bytes) : inner_->Write(bytes.substr(0, budget_));
+    const std::size_t written = inner_->Write(bytes.substr(0, std::min(budget_, piece_)));
+    budget_ -= written;
+    ++requests_;
+    return written;
   }
   void Commit() override { inner_->Commit(); }
+  std::size_t requests() const { return requests_; }
 
  private:
   std::unique_ptr<FileWriter> inner_;
   std::size_t budget_;
+  std::size_t piece_;
+  std::size_t requests_ = 0;
 };
 
 TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -501,6 +571,45 @@ TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   });
   memo_.SaveToFile("./NewFile/r.sgf");
   EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "a new text that does not fit");
+}
+
+// A writer that takes part of a text at a time is given the rest until the
+// whole text is written, whatever the size of the parts; where the room runs
+// out part-way, the save fails as above.
+TEST_P(SaveTest, WritesThatTakePartOfTheTextAreCarriedOn) {
+  fs::create_directory("NewFile");
+  WriteFile("NewFile/r.sgf", "the earlier output");
+  const std::string text = "(;GM[1]C[\x83\x5C\x95\x5D];B[aa];W[bb])\r\n";
+  memo_.SetText(text);
+  const struct {
+    std::size_t budget;
+    std::size_t piece;
+    std::size_t requests;  // 0: the save fails
+  } cases[] = {
+      {text.size(), 1, text.size()},
+      {text.size(), 7, (text.size() + 6) / 7},
+      {text.size(), text.size() - 1, 2},
+      {text.size() - 1, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "piece " << c.piece << ", budget " << c.budget);
+    FailingWriter* writer = nullptr;
+    SetFileWriterFactory([&c, &writer](std::string_view path) {
+      auto made = std::make_unique<FailingWriter>(NewSystemFileWriter(path), c.budget, c.piece);
+      writer = made.get();
+      return made;
+    });
+    if (c.requests == 0) {
+      EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EWriteError);
+      EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "the earlier output");
+    } else {
+      memo_.SaveToFile("./NewFile/r.sgf");
+      EXPECT_EQ(writer->requests(), c.requests);
+      EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
+      WriteFile("NewFile/r.sgf", "the earlier output");
+    }
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
 }
 
 }  // namespace
