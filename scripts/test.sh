@@ -4,7 +4,9 @@
 # a window manager) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then builds and checks the packages, then
 # cross-builds the Windows program and tests it under Wine (with the zip's
-# batch runner), then runs the fuzzer for a minute.
+# batch runner), then runs the fuzzer for a minute. Saves are tried on file
+# systems mounted from fresh images, which needs root and /dev/fuse
+# (VANTREL_SKIP_MOUNTS=1 passes over them elsewhere).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -38,6 +40,10 @@ cmake --build build/werror -j "$jobs"
 
 echo "== the window under a window manager (Xvfb, openbox)"
 bash scripts/window-test.sh build/werror/src/app/vantrel2sgf
+
+echo "== saves on FAT32, exFAT, NTFS and a folder that refuses chmod, and a folder swapped mid-save"
+bash tests/saves/file-systems.sh build/werror/src/app/vantrel2sgf-batch
+bash tests/saves/folder-swap.sh build/werror/src/app/vantrel2sgf-batch
 
 echo "== converted samples read back with @sabaki/sgf"
 bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch
