@@ -28,6 +28,7 @@ class Handle {
   Handle& operator=(const Handle&) = delete;
 
   HANDLE Get() const { return handle_; }
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
   bool Close() {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
     return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != FALSE;
@@ -39,8 +40,14 @@ class Handle {
 
 class Win32FileWriter final : public FileWriter {
  public:
-  Win32FileWriter(std::string_view path, std::wstring target, std::wstring temporary, HANDLE file)
-      : path_(path), target_(std::move(target)), temporary_(std::move(temporary)), file_(file) {}
+  Win32FileWriter(std::string_view path, std::wstring target, std::wstring temporary, HANDLE file,
+                  HANDLE folder, const FileIdentity& spared)
+      : path_(path),
+        target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        file_(file),
+        folder_(folder),
+        spared_(spared) {}
   ~Win32FileWriter() override { Discard(); }
   Win32FileWriter(const Win32FileWriter&) = delete;
   Win32FileWriter& operator=(const Win32FileWriter&) = delete;
@@ -62,7 +69,10 @@ class Win32FileWriter final : public FileWriter {
       Discard();
       throw EWriteError();
     }
-    if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    // What stands at the name now is looked at once more, right before it is
+    // replaced: the file the output was made from may have come there since.
+    if (IdentityAt(path_).Matches(spared_) ||
+        !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       Discard();
       throw EFCreateError(path_);
     }
@@ -79,8 +89,23 @@ class Win32FileWriter final : public FileWriter {
   std::wstring target_;
   std::wstring temporary_;
   Handle file_;
+  Handle folder_;  // held so that the folder keeps its name until the save is done
+  FileIdentity spared_;
   bool committed_ = false;
 };
+
+// The target's folder, opened so that nobody can rename or remove it while
+// the handle lives (it is shared for reading and writing, not for deletion):
+// no other folder can be put in its place during the save, as a link to the
+// records' own folder could be. Files in it are made and replaced as ever.
+// The handle asks to list the folder, so that the sharing rules apply to it.
+HANDLE OpenFolderOf(const std::wstring& target) {
+  // Without its last backslash, but for a drive's root ("\\?\\C:\\").
+  std::wstring folder = target.substr(0, target.find_last_of(L'\\'));
+  if (folder.ends_with(L':')) folder += L'\\';
+  return CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
 
 // A short tag for a name (32-bit FNV-1a over its UTF-16 units), so that a
 // temporary name says which output it stands for without growing with it.
@@ -222,13 +247,18 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const Fil
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
       throw EFCreateError(path);
     }
+    // A link at the name is examined itself, not what it leads to: the
+    // save replaces the link.
     const Handle existing(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (existing.Get() == INVALID_HANDLE_VALUE) throw EFCreateError(path);
   }
 
+  Handle folder(OpenFolderOf(target));
+  if (folder.Get() == INVALID_HANDLE_VALUE) throw EFCreateError(path);
   std::wstring temporary;
   const HANDLE file = CreateTemporaryFile(target, temporary);
   if (file == INVALID_HANDLE_VALUE) throw EFCreateError(path);
-  return std::make_unique<Win32FileWriter>(path, std::move(target), std::move(temporary), file);
+  return std::make_unique<Win32FileWriter>(path, std::move(target), std::move(temporary), file,
+                                           folder.Release(), spared);
 }

@@ -120,6 +120,33 @@ TEST(FileStreamWin32Test, AFailedSaveLeavesTheOldOutput) {
   EXPECT_EQ(EntriesIn("NewFile"), 1u);
 }
 
+// While a save is under way its folder keeps its name: nobody can move it
+// away to put a link to the records' folder in its place. And the file the
+// output is made from, linked in at the output's name meanwhile, is not
+// replaced: the save fails and the record stays.
+TEST(FileStreamWin32Test, ASaveKeepsToItsFolderAndSparesItsRecord) {
+  TempFolder folder;
+  CreateDirectoryA("NewFile", nullptr);
+  WriteFile("a.sgf", "the record");
+  FileIdentity record;
+  ReadFileBytes("a.sgf", 1000, &record);
+  {
+    auto writer = NewSystemFileWriter(".\\NewFile\\a.sgf", record);
+    ASSERT_EQ(writer->Write("the output"), 10u);
+    EXPECT_FALSE(MoveFileA("NewFile", "Away"));
+    writer->Commit();
+  }
+  EXPECT_TRUE(MoveFileA("NewFile", "Away"));  // free again once the save is done
+  EXPECT_BYTES(ReadFile("Away/a.sgf"), "the output");
+  CreateDirectoryA("NewFile", nullptr);
+  auto writer = NewSystemFileWriter(".\\NewFile\\a.sgf", record);
+  ASSERT_EQ(writer->Write("the output"), 10u);
+  ASSERT_TRUE(CreateHardLinkA("NewFile\\a.sgf", "a.sgf", nullptr));
+  EXPECT_THROW(writer->Commit(), EFCreateError);
+  EXPECT_BYTES(ReadFile("a.sgf"), "the record");
+  EXPECT_EQ(EntriesIn("NewFile"), 1u);
+}
+
 bool Exists(std::wstring_view name) {
   return GetFileAttributesW(LongForm(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
