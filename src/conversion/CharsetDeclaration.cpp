@@ -1,8 +1,8 @@
 #include "conversion/CharsetDeclaration.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -23,11 +23,15 @@ bool IsBlank(char byte) {
 bool IsUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
 bool IsLetter(char byte) { return IsUpper(byte) || (byte >= 'a' && byte <= 'z'); }
 
+// Finds the changes, in the order of the text, and hands each to `on_edit`
+// once the scan has passed its bytes for good: from then on it reads only
+// bytes after the change.
+template <typename OnEdit>
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  Scanner(std::string_view text, OnEdit& on_edit) : text_(text), on_edit_(on_edit) {}
 
-  std::vector<Edit> Edits() {
+  void Run() {
     while (at_ < text_.size()) {
       const void* found = std::memchr(text_.data() + at_, '(', text_.size() - at_);
       if (found == nullptr) break;
@@ -38,7 +42,6 @@ class Scanner {
       DeclareInRootNode();
       SkipRestOfTree();
     }
-    return std::move(edits_);
   }
 
  private:
@@ -112,13 +115,14 @@ class Scanner {
       if (name == "CA" && at_ < text_.size() && text_[at_] == '[') {
         const std::size_t value_end = ValueEnd(at_);
         if (value_end != std::string_view::npos) {
-          edits_.push_back({at_, value_end, kUtf8Value});
+          on_edit_(Edit{at_, value_end, kUtf8Value});
           declared = true;
+          at_ = SkipBlanks(value_end);
         }
       }
       while (at_ < text_.size() && text_[at_] == '[') at_ = SkipBlanks(SkipValue(at_));
     }
-    if (!declared) edits_.push_back({node, node, kDeclaration});
+    if (!declared) on_edit_(Edit{node, node, kDeclaration});
   }
 
   // On to the ")" that closes the game tree, over values and sub-trees.
@@ -140,53 +144,56 @@ class Scanner {
   }
 
   std::string_view text_;
+  OnEdit& on_edit_;
   std::size_t at_ = 0;
-  std::vector<Edit> edits_;
 };
+
+template <typename OnEdit>
+void ScanForEdits(std::string_view text, OnEdit on_edit) {
+  Scanner<OnEdit>(text, on_edit).Run();
+}
 
 }  // namespace
 
-// The changes are made in the text's own storage. The bytes between two
-// changes (a stretch) each move by the growth of the changes before them:
-// first those that move towards the start, from the first to the last, then
-// those that move towards the end, from the last to the first, so that no
-// stretch is written over before it has moved; then the changes' own bytes.
+// The changes are made in the text's own storage, in two scans and no more
+// memory than the longer of the text and the result: the first scan finds how
+// far the text grows, at most, up to any change (`lead`); the text is moved
+// that far towards the end, and the second scan reads it there and writes the
+// result from the start. Up to each change the result has grown by at most
+// `lead`, so the writing never reaches bytes the scan has still to read.
 void DeclareUtf8Charset(std::string& text) {
-  const std::vector<Edit> edits = Scanner(text).Edits();
-  if (edits.empty()) return;
-  const std::size_t old_size = text.size();
   std::ptrdiff_t growth = 0;
-  // shifts[k]: how far the stretch before edit k (k == size: the last one)
-  // moves.
-  std::vector<std::ptrdiff_t> shifts;
-  shifts.reserve(edits.size() + 1);
-  for (const Edit& edit : edits) {
-    shifts.push_back(growth);
+  std::ptrdiff_t lead = 0;
+  bool changed = false;
+  ScanForEdits(text, [&](const Edit& edit) {
     growth += static_cast<std::ptrdiff_t>(edit.with.size()) -
               static_cast<std::ptrdiff_t>(edit.to - edit.from);
-  }
-  shifts.push_back(growth);
-  if (growth > 0) text.resize(old_size + static_cast<std::size_t>(growth));
+    lead = std::max(lead, growth);
+    changed = true;
+  });
+  if (!changed) return;
 
+  const std::size_t old_size = text.size();
+  const auto shift = static_cast<std::size_t>(lead);
+  if (shift > 0) {
+    text.reserve(old_size + shift);
+    text.resize(old_size + shift);
+    std::memmove(text.data() + shift, text.data(), old_size);
+  }
   char* data = text.data();
-  const auto stretch_from = [&](std::size_t k) { return k == 0 ? 0 : edits[k - 1].to; };
-  const auto stretch_to = [&](std::size_t k) {
-    return k == edits.size() ? old_size : edits[k].from;
+  const std::string_view moved(data + shift, old_size);
+  std::size_t written = 0;
+  std::size_t copied_to = 0;  // in `moved`: the bytes before it are in the result
+  const auto copy_up_to = [&](std::size_t end) {
+    std::memmove(data + written, moved.data() + copied_to, end - copied_to);
+    written += end - copied_to;
   };
-  const auto move = [&](std::size_t k) {
-    const std::size_t from = stretch_from(k);
-    std::memmove(data + static_cast<std::ptrdiff_t>(from) + shifts[k], data + from,
-                 stretch_to(k) - from);
-  };
-  for (std::size_t k = 0; k <= edits.size(); ++k) {
-    if (shifts[k] < 0) move(k);
-  }
-  for (std::size_t k = edits.size() + 1; k-- > 0;) {
-    if (shifts[k] > 0) move(k);
-  }
-  for (std::size_t k = 0; k < edits.size(); ++k) {
-    std::memcpy(data + static_cast<std::ptrdiff_t>(edits[k].from) + shifts[k], edits[k].with.data(),
-                edits[k].with.size());
-  }
-  if (growth < 0) text.resize(old_size - static_cast<std::size_t>(-growth));
+  ScanForEdits(moved, [&](const Edit& edit) {
+    copy_up_to(edit.from);
+    std::memcpy(data + written, edit.with.data(), edit.with.size());
+    written += edit.with.size();
+    copied_to = edit.to;
+  });
+  copy_up_to(old_size);
+  text.resize(written);
 }

@@ -45,6 +45,9 @@ const Case kCases[] = {
      "(;CA[UTF-8];B[aa])\r\n(;CA[UTF-8]GM[1])\r\n(;CA[UTF-8]C[x])(;CA[UTF-8])"},
     {"longer, then shorter", "(;GM[1])(;CA[a])(;CA[Shift_JIS]C[y])(;CA[Windows-31J])(;GM[1])",
      "(;CA[UTF-8]GM[1])(;CA[UTF-8])(;CA[UTF-8]C[y])(;CA[UTF-8])(;CA[UTF-8]GM[1])"},
+    {"the CA value, a second value and a comment holding a game",
+     "(;CA[Shift_JIS][Big5]C[(;GM[1])];B[aa])(;CA[]C[x])",
+     "(;CA[UTF-8][Big5]C[(;GM[1])];B[aa])(;CA[UTF-8]C[x])"},
     {"CA in a later node is not the root's", "(;GM[1];B[aa]CA[x])", "(;CA[UTF-8]GM[1];B[aa]CA[x])"},
     {"variations are no game trees", "(;GM[1](;B[aa])(;B[bb];W[cc]))",
      "(;CA[UTF-8]GM[1](;B[aa])(;B[bb];W[cc]))"},
@@ -77,6 +80,30 @@ TEST(CharsetDeclarationTest, DeclaresUtf8InEveryGamesRoot) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     EXPECT_BYTES(Declared(c.text), c.expected);
+  }
+}
+
+// Many games, each growing or shrinking the text: the text is moved once and
+// the result written over it in one pass, whatever the mix.
+TEST(CharsetDeclarationTest, ManyGamesThatGrowAndShrink) {
+  const struct {
+    const char* game;
+    const char* declared;
+  } kinds[] = {{"(;)", "(;CA[UTF-8])"},
+               {"(;CA[Windows-31J]C[a])", "(;CA[UTF-8]C[a])"},
+               {"\r\n(;GM[1];B[aa])", "\r\n(;CA[UTF-8]GM[1];B[aa])"},
+               {"(;CA[Shift_JIS])", "(;CA[UTF-8])"}};
+  for (const int pattern : {0, 1, 2, 3}) {
+    SCOPED_TRACE(pattern);
+    std::string text;
+    std::string expected;
+    for (int k = 0; k < 20000; ++k) {
+      // Runs of shrinking games, then of growing ones, or every kind in turn.
+      const int kind = pattern == 3 ? k % 4 : (k / (5000 >> pattern)) % 2 == 0 ? 1 : 0;
+      text += kinds[kind].game;
+      expected += kinds[kind].declared;
+    }
+    EXPECT_BYTES(Declared(text), expected);
   }
 }
 

@@ -83,7 +83,9 @@ std::string TemporaryPattern(const std::string& name) {
   if (kept < name.size()) {
     while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
   }
-  return "." + name.substr(0, kept) + std::string(kTemporarySuffix);
+  std::string pattern(1, '.');
+  pattern.append(name, 0, kept).append(kTemporarySuffix);
+  return pattern;
 }
 
 // Replaces the pattern's X's with letters and digits that differ from call to

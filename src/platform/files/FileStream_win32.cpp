@@ -100,7 +100,7 @@ class Win32FileWriter final : public FileWriter {
 // records' own folder could be. Files in it are made and replaced as ever.
 // The handle asks to list the folder, so that the sharing rules apply to it.
 HANDLE OpenFolderOf(const std::wstring& target) {
-  // Without its last backslash, but for a drive's root ("\\?\\C:\\").
+  // Without its last backslash, but for a drive's root ("\\?\C:\").
   std::wstring folder = target.substr(0, target.find_last_of(L'\\'));
   if (folder.ends_with(L':')) folder += L'\\';
   return CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
