@@ -525,26 +525,26 @@ TEST_P(SaveTest, SaveSparesTheFileItWasMadeFrom) {
 
 // Passes at most `budget` bytes in all on to the system's writer, as a full
 // disk would, and at most `piece` bytes a request, as a system that writes a
-// large request in part does.
+// large request in part does; counts its requests in `requests`, if given,
+// which outlives the writer.
 class FailingWriter : public FileWriter {
  public:
   FailingWriter(std::unique_ptr<FileWriter> inner, std::size_t budget,
-                std::size_t piece = std::string_view::npos)
-      : inner_(std::move(inner)), budget_(budget), piece_(piece) {}
+                std::size_t piece = std::string_view::npos, std::size_t* requests = nullptr)
+      : inner_(std::move(inner)), budget_(budget), piece_(piece), requests_(requests) {}
   std::size_t Write(std::string_view bytes) override {
     const std::size_t written = inner_->Write(bytes.substr(0, std::min(budget_, piece_)));
     budget_ -= written;
-    ++requests_;
+    if (requests_ != nullptr) ++*requests_;
     return written;
   }
   void Commit() override { inner_->Commit(); }
-  std::size_t requests() const { return requests_; }
 
  private:
   std::unique_ptr<FileWriter> inner_;
   std::size_t budget_;
   std::size_t piece_;
-  std::size_t requests_ = 0;
+  std::size_t* requests_;
 };
 
 TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -593,18 +593,17 @@ TEST_P(SaveTest, WritesThatTakePartOfTheTextAreCarriedOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "piece " << c.piece << ", budget " << c.budget);
-    FailingWriter* writer = nullptr;
-    SetFileWriterFactory([&c, &writer](std::string_view path) {
-      auto made = std::make_unique<FailingWriter>(NewSystemFileWriter(path), c.budget, c.piece);
-      writer = made.get();
-      return made;
+    std::size_t requests = 0;
+    SetFileWriterFactory([&c, &requests](std::string_view path) {
+      return std::make_unique<FailingWriter>(NewSystemFileWriter(path), c.budget, c.piece,
+                                             &requests);
     });
     if (c.requests == 0) {
       EXPECT_THROW(memo_.SaveToFile("./NewFile/r.sgf"), EWriteError);
       EXPECT_BYTES(ReadFile("NewFile/r.sgf"), "the earlier output");
     } else {
       memo_.SaveToFile("./NewFile/r.sgf");
-      EXPECT_EQ(writer->requests(), c.requests);
+      EXPECT_EQ(requests, c.requests);
       EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
       WriteFile("NewFile/r.sgf", "the earlier output");
     }
