@@ -36,7 +36,8 @@ check() {
   mkdir -p "$work/originals"
   cp "$dir"/*.sgf "$work/originals/"
   local status=0
-  (cd "$dir" && SWAP_FOLDER="$dir" LD_PRELOAD="$work/swap.so" "$@" "$runner" . \
+  # Preloaded into the runner alone, not into what starts it.
+  (cd "$dir" && "$@" env SWAP_FOLDER="$dir" LD_PRELOAD="$work/swap.so" "$runner" . \
     >"$work/$way.stdout" 2>"$work/$way.stderr") || status=$?
   [ "$status" -eq 1 ] || fail "$way: exit $status, not 1 ($(cat "$work/$way.stderr"))"
   [ -L "$dir/NewFile" ] || fail "$way: the folder was not swapped"
@@ -56,7 +57,7 @@ check() {
   echo "   $way: the records kept, the create error, exit 1, nothing left behind"
 }
 
-check "with-proc" env
+check "with-proc"
 if [ "$(id -u)" -eq 0 ]; then
   # A fresh mount namespace with an empty /proc over the real one.
   check "without-proc" unshare -m sh -c 'mount -t tmpfs none /proc && exec "$@"' sh
