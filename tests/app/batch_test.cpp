@@ -16,6 +16,7 @@
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "support/Bytes.h"
+#include "support/FailingWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -210,22 +211,9 @@ TEST_F(BatchTest, AFailedSaveNamesTheRecordFileAndKeepsTheOldOutput) {
   WriteFile("NewFile/r.sgf", "the earlier output");
   TForm1& form = Start();
   // A disk that takes 5 bytes and no more.
-  class Full : public FileWriter {
-   public:
-    explicit Full(std::unique_ptr<FileWriter> inner) : inner_(std::move(inner)) {}
-    std::size_t Write(std::string_view bytes) override {
-      const std::size_t written = inner_->Write(bytes.substr(0, room_));
-      room_ -= written;
-      return written;
-    }
-    void Commit() override { inner_->Commit(); }
-
-   private:
-    std::unique_ptr<FileWriter> inner_;
-    std::size_t room_ = 5;
-  };
-  SetFileWriterFactory(
-      [](std::string_view path) { return std::make_unique<Full>(NewSystemFileWriter(path)); });
+  SetFileWriterFactory([](std::string_view path) {
+    return std::make_unique<testing_support::FailingWriter>(NewSystemFileWriter(path), 5);
+  });
 
   EXPECT_FALSE(form.Button1->Click());
   ExpectInterrupted(form, WithFullStop(EWriteError::kMessage) + "\nr.sgf");

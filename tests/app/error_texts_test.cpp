@@ -25,6 +25,7 @@
 #include "platform/forms/MemoFiles.h"
 #include "support/Bytes.h"
 #include "support/CapacityRecords.h"
+#include "support/FailingWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -54,17 +55,6 @@ struct Case {
 Case AtCount(const char* shape, std::string (*record)(int), int count, std::string_view box) {
   return {std::string(shape) + " " + std::to_string(count), record(count), nullptr, nullptr, box};
 }
-
-// Passes no byte on, as a full disk would.
-class NothingWritten : public FileWriter {
- public:
-  explicit NothingWritten(std::unique_ptr<FileWriter> inner) : inner_(std::move(inner)) {}
-  std::size_t Write(std::string_view) override { return 0; }
-  void Commit() override { inner_->Commit(); }
-
- private:
-  std::unique_ptr<FileWriter> inner_;
-};
 
 std::vector<Case> Cases() {
   constexpr std::string_view kBranches =
@@ -118,7 +108,7 @@ std::vector<Case> Cases() {
       {"a disk that takes no byte", "(;GM[1];B[aa];W[bb])",
        [] {
          SetFileWriterFactory([](std::string_view path) {
-           return std::make_unique<NothingWritten>(NewSystemFileWriter(path));
+           return std::make_unique<testing_support::FailingWriter>(NewSystemFileWriter(path), 0);
          });
        },
        nullptr,

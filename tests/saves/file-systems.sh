@@ -46,10 +46,10 @@ fail() {
 }
 
 # Waits until `dir` is a mount point: a FUSE daemon may return before the
-# kernel shows its mount.
+# kernel shows its mount. A minute, however busy the machine.
 mounted() {
   local dir=$1 tries
-  for tries in $(seq 1 100); do
+  for tries in $(seq 1 600); do
     mountpoint -q "$dir" && return 0
     sleep 0.1
   done

@@ -337,10 +337,7 @@ std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity
   const Descriptor file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
-  if (read_from != nullptr) {
-    *read_from = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                  true};
-  }
+  if (read_from != nullptr) *read_from = IdentityOf(info);
 
   const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
   std::string bytes = NewRecordText(size);

@@ -14,13 +14,13 @@ constexpr std::array kTerminatingSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // The registered names, read by the handler. A slot holds a folder and a name
 // in it, or nothing; a save takes one slot, so a few are plenty.
-using Registration = RemovedOnSignal::Entry;
-std::array<std::atomic<const Registration*>, 16> registered;
-static_assert(std::atomic<const Registration*>::is_always_lock_free);
+using Entry = RemovedOnSignal::Entry;
+std::array<std::atomic<const Entry*>, 16> registered;
+static_assert(std::atomic<const Entry*>::is_always_lock_free);
 
 extern "C" void RemoveRegisteredAndEnd(int signal_number) {
   for (auto& slot : registered) {
-    if (const Registration* entry = slot.load()) ::unlinkat(entry->folder, entry->name, 0);
+    if (const Entry* entry = slot.load()) ::unlinkat(entry->folder, entry->name, 0);
   }
   // SA_RESETHAND gave the signal back its default action; raised again, it is
   // delivered as the handler returns and ends the program as it would have.
@@ -50,10 +50,9 @@ void RemovedOnSignal::Register(int folder, const std::string& name) {
   Release();
   InstallHandlers();
   entry_ = {folder, name.c_str()};
-  const Registration* entry = &entry_;
   for (std::size_t k = 0; k < registered.size(); ++k) {
-    const Registration* expected = nullptr;
-    if (registered[k].compare_exchange_strong(expected, entry)) {
+    const Entry* expected = nullptr;
+    if (registered[k].compare_exchange_strong(expected, &entry_)) {
       slot_ = static_cast<int>(k);
       return;
     }

@@ -18,11 +18,13 @@
 #include "platform/forms/Controls.h"
 #include "platform/text/LineBreaks.h"
 #include "support/Bytes.h"
+#include "support/FailingWriter.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using namespace std::string_literals;
+using testing_support::FailingWriter;
 using testing_support::FolderListing;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
@@ -522,30 +524,6 @@ TEST_P(SaveTest, SaveSparesTheFileItWasMadeFrom) {
     }
   }
 }
-
-// Passes at most `budget` bytes in all on to the system's writer, as a full
-// disk would, and at most `piece` bytes a request, as a system that writes a
-// large request in part does; counts its requests in `requests`, if given,
-// which outlives the writer.
-class FailingWriter : public FileWriter {
- public:
-  FailingWriter(std::unique_ptr<FileWriter> inner, std::size_t budget,
-                std::size_t piece = std::string_view::npos, std::size_t* requests = nullptr)
-      : inner_(std::move(inner)), budget_(budget), piece_(piece), requests_(requests) {}
-  std::size_t Write(std::string_view bytes) override {
-    const std::size_t written = inner_->Write(bytes.substr(0, std::min(budget_, piece_)));
-    budget_ -= written;
-    if (requests_ != nullptr) ++*requests_;
-    return written;
-  }
-  void Commit() override { inner_->Commit(); }
-
- private:
-  std::unique_ptr<FileWriter> inner_;
-  std::size_t budget_;
-  std::size_t piece_;
-  std::size_t* requests_;
-};
 
 TEST_P(SaveTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   fs::create_directory("NewFile");
