@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <string>
+#include <vector>
 
 #include "app/Version.h"
 #include "platform/files/CurrentFolder.h"
@@ -16,59 +17,52 @@ int UsageError(const ProgramDescription& program, const ProgramStreams& streams,
   return kExitUsage;
 }
 
+// An argument as a name is shown: its bytes where they are UTF-8, escapes for
+// the rest, so that what the program received cannot steer the terminal.
+std::string Quoted(std::string_view argument) { return "'" + FileNameForDisplay(argument) + "'"; }
+
 }  // namespace
-
-bool IsOwnOption(const ProgramDescription& program, std::string_view argument) {
-  return argument == "--utf8" || (argument == "--verbose" && program.takes_verbose) ||
-         (argument == "--choose-folder" && program.takes_choose_folder);
-}
-
-std::optional<int> AnswerHelpOrVersion(const ProgramDescription& program,
-                                       std::span<char* const> arguments,
-                                       const ProgramStreams& streams) {
-  for (const char* argument : arguments) {
-    const std::string_view arg = argument;
-    if (arg == "--help" || arg == "-h") {
-      std::fwrite(program.usage.data(), 1, program.usage.size(), streams.out);
-      return kExitDone;
-    }
-    if (arg == "--version") {
-      std::fprintf(streams.out, "%.*s %s\n", static_cast<int>(program.name.size()),
-                   program.name.data(), VANTREL_VERSION);
-      return kExitDone;
-    }
-  }
-  return std::nullopt;
-}
 
 std::optional<int> ReadCommandLine(const ProgramDescription& program,
                                    std::span<char* const> arguments, ProgramArguments& read,
                                    const ProgramStreams& streams) {
-  if (auto answered = AnswerHelpOrVersion(program, arguments, streams)) return answered;
-  read = {};
-  for (const char* argument : arguments) {
-    const std::string_view arg = argument;
-    if (IsOwnOption(program, arg)) {
-      read.verbose |= arg == "--verbose";
-      read.choose_folder |= arg == "--choose-folder";
-      read.utf8 |= arg == "--utf8";
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError(program, streams, "unknown option '" + std::string(arg) + "'");
-    } else if (read.folder != nullptr) {
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  const ArgumentsRead got =
+      ReadArguments(ArgumentRules{program.takes_verbose, program.takes_choose_folder,
+                                  /*takes_help_and_version=*/true, program.toolkit_options},
+                    words);
+  using Outcome = ArgumentsRead::Outcome;
+  switch (got.outcome) {
+    case Outcome::kGoOn:
+      break;
+    case Outcome::kHelp:
+      std::fwrite(program.usage.data(), 1, program.usage.size(), streams.out);
+      return kExitDone;
+    case Outcome::kVersion:
+      std::fprintf(streams.out, "%.*s %s\n", static_cast<int>(program.name.size()),
+                   program.name.data(), VANTREL_VERSION);
+      return kExitDone;
+    case Outcome::kUnknownOption:
+      return UsageError(program, streams, "unknown option " + Quoted(words[got.at]));
+    case Outcome::kMissingValue:
+      return UsageError(program, streams, "option " + Quoted(words[got.at]) + " needs a value");
+    case Outcome::kSecondFolder:
       return UsageError(program, streams, "one folder at most");
-    } else {
-      read.folder = argument;
-    }
   }
-  if (read.folder != nullptr) return EnterGivenFolder(program, read.folder, streams);
+  read = {};
+  read.folder = got.folder == kNoArgument ? nullptr : arguments[got.folder];
+  read.verbose = got.verbose;
+  read.utf8 = got.utf8;
+  read.choose_folder = got.choose_folder;
+  for (const std::size_t at : got.toolkit_arguments)
+    read.toolkit_arguments.push_back(arguments[at]);
   return std::nullopt;
 }
 
 std::optional<int> EnterGivenFolder(const ProgramDescription& program, const char* folder,
                                     const ProgramStreams& streams) {
   if (auto reason = EnterFolder(folder)) {
-    return UsageError(program, streams,
-                      "cannot enter folder '" + FileNameForDisplay(folder) + "': " + *reason);
+    return UsageError(program, streams, "cannot enter folder " + Quoted(folder) + ": " + *reason);
   }
   return std::nullopt;
 }

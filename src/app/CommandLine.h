@@ -1,9 +1,10 @@
 // The command line of the batch runner and of the Linux window program: an
-// optional FOLDER to work in, --utf8, --help, --version, and options of the
+// optional FOLDER to work in, --utf8, --help, --version, options of the
 // program's own (the batch runner's --verbose, the window program's
-// --choose-folder). The window program reads it after Qt has taken its own
-// options out where there are any; --help and --version are answered before
-// Qt starts, so that they work without a display.
+// --choose-folder) and, for the window program, Qt's own options, which are
+// handed to Qt alone. ArgumentReader.h has the rules; this says what was read
+// on the program's standard output and error. Everything is read before Qt
+// starts, so that --help, --version and mistakes need no display.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +12,16 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/ArgumentReader.h"
 
 struct ProgramDescription {
   std::string_view name;   // as it prints itself: "vantrel2sgf-batch"
   std::string_view usage;  // the --help text
   bool takes_verbose = false;
   bool takes_choose_folder = false;
+  std::span<const ToolkitOption> toolkit_options = {};
 };
 
 struct ProgramArguments {
@@ -26,6 +31,8 @@ struct ProgramArguments {
   // --choose-folder: without a folder, the user chooses one before the window
   // shows (the folder is then entered with EnterGivenFolder).
   bool choose_folder = false;
+  // The toolkit's own options and their values, in their order.
+  std::vector<char*> toolkit_arguments;
 };
 
 // Where the answers and complaints go: standard output and error, or a test's
@@ -47,27 +54,16 @@ inline std::span<char* const> ArgumentsOf(int argc, char* const* argv) {
   return {argv + 1, static_cast<std::size_t>(argc - 1)};
 }
 
-// Whether `argument` is one of the program's own options (--utf8 and those
-// its description says it takes), which a toolkit must leave to it.
-bool IsOwnOption(const ProgramDescription& program, std::string_view argument);
-
-// --help or --version anywhere among `arguments` (the program's name left
-// out): prints the usage or "NAME VERSION" and returns kExitDone; otherwise
-// nothing.
-std::optional<int> AnswerHelpOrVersion(const ProgramDescription& program,
-                                       std::span<char* const> arguments,
-                                       const ProgramStreams& streams = {});
-
-// Reads the arguments and enters the folder they name, so that the program
-// then works as if started there. Returns nothing to go on, or the exit
-// status to end with: after --help or --version, or kExitUsage after a usage
-// error or a folder that cannot be entered, which it explains on `err`.
+// Reads the arguments. Returns nothing to go on (the folder not yet
+// entered), or the exit status to end with: kExitDone after printing the
+// usage or "NAME VERSION" for --help or --version, or kExitUsage after
+// explaining a usage error on `err`.
 std::optional<int> ReadCommandLine(const ProgramDescription& program,
                                    std::span<char* const> arguments, ProgramArguments& read,
                                    const ProgramStreams& streams = {});
 
-// Enters `folder` as ReadCommandLine enters the folder it is given: returns
-// nothing once in it, or kExitUsage after explaining on `err` why it cannot
-// be entered.
+// Enters `folder`, the one read or the one chosen in the window program's
+// folder chooser: returns nothing once in it, or kExitUsage after explaining
+// on `err` why it cannot be entered.
 std::optional<int> EnterGivenFolder(const ProgramDescription& program, const char* folder,
                                     const ProgramStreams& streams = {});

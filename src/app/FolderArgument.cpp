@@ -1,7 +1,9 @@
 #include "app/FolderArgument.h"
 
 #include <string_view>
+#include <vector>
 
+#include "app/ArgumentReader.h"
 #include "platform/files/CurrentFolder.h"
 #include "platform/text/CodePage.h"
 
@@ -16,36 +18,41 @@ constexpr std::string_view kFolderWanted =
 std::optional<std::string> ReadFolderArguments(std::span<const std::string> arguments,
                                                FolderArguments& read) {
   read = {};
-  const std::string* folder = nullptr;
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  const ArgumentsRead got = ReadArguments(ArgumentRules{}, words);
+  const auto quoted = [&words](std::size_t at) {
+    return "\"" + FileNameForDisplay(words[at]) + "\"";
+  };
   std::string problem;
-  for (const std::string& argument : arguments) {
-    if (argument == "--utf8") {
-      read.utf8 = true;
-    } else if (argument.size() > 2 && argument.starts_with("--")) {
-      problem.append("Unknown option \"").append(FileNameForDisplay(argument)).append("\".");
+  switch (got.outcome) {
+    case ArgumentsRead::Outcome::kGoOn:
       break;
-    } else if (folder != nullptr) {
-      problem.append("One folder at a time: \"")
-          .append(FileNameForDisplay(*folder))
-          .append("\" and \"")
-          .append(FileNameForDisplay(argument))
-          .append("\" were given.");
+    case ArgumentsRead::Outcome::kSecondFolder:
+      problem =
+          "One folder at a time: " + quoted(got.folder) + " and " + quoted(got.at) + " were given.";
       break;
-    } else {
-      folder = &argument;
-    }
+    default:  // no option of the toolkit's, --help or --version here
+      problem = "Unknown option " + quoted(got.at) + ".";
+      break;
   }
-  if (problem.empty() && folder != nullptr) {
-    if (auto reason = EnterFolder(*folder)) {
-      problem.append("\"")
-          .append(FileNameForDisplay(*folder))
-          .append("\" is not a folder that can be opened (")
-          .append(*reason)
-          .append(").");
+  read.utf8 = got.utf8;
+  if (problem.empty() && got.folder != kNoArgument) {
+    if (auto reason = EnterFolder(words[got.folder])) {
+      problem = FolderNotOpened(words[got.folder], *reason);
     }
   }
   if (problem.empty()) return std::nullopt;
   return problem.append("\n\n").append(kFolderWanted);
+}
+
+std::string FolderNotOpened(std::string_view folder, std::string_view reason) {
+  return "\"" + FileNameForDisplay(folder) + "\" is not a folder that can be opened (" +
+         std::string(reason) + ").";
+}
+
+std::string FolderNotRead(std::string_view folder, std::string_view reason) {
+  return "The folder \"" + FileNameForDisplay(folder) + "\" cannot be read (" +
+         std::string(reason) + "): no record file in it can be counted.";
 }
 
 ErrorBox FolderErrorBox(std::string_view title, const std::string& text) {

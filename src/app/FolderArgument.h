@@ -16,12 +16,22 @@ struct FolderArguments {
 };
 
 // Reads `arguments` (after the program's name; names as the file system
-// spells them) and enters the folder among them. Returns nothing to go on, or
+// spells them) by the rules all three programs share (ArgumentReader.h; this
+// one takes --utf8 alone) and enters the folder among them. Returns nothing to go on, or
 // the error box's text (UTF-8, the name as the file system spells it): for
 // an unknown option, more than one folder, or a folder that cannot be
 // entered.
 std::optional<std::string> ReadFolderArguments(std::span<const std::string> arguments,
                                                FolderArguments& read);
 
+// The box's text for a folder that cannot be entered, for `reason` (the
+// system's): "\"NAME\" is not a folder that can be opened (REASON)."
+std::string FolderNotOpened(std::string_view folder, std::string_view reason);
+
 // The error box for such a problem, under the application's title.
 ErrorBox FolderErrorBox(std::string_view title, const std::string& text);
+
+// The box's text for a folder whose record files cannot be listed (the
+// window then stands as when there is nothing to convert): "The folder
+// \"NAME\" cannot be read (REASON): no record file in it can be counted."
+std::string FolderNotRead(std::string_view folder, std::string_view reason);

@@ -1,14 +1,23 @@
 #include "app/RunMainWindow.h"
 
+#include "app/FolderArgument.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
+#include "platform/files/CurrentFolder.h"
 #include "platform/forms/Application.h"
 
 int RunMainWindow(DisplayBackend& backend, const char* program_path, bool save_as_utf8) {
   Application->SetBackend(&backend);
   try {
     Application->Initialize(program_path);
-    Application->CreateForm<TForm1>()->SaveAsUtf8 = save_as_utf8;
+    TForm1* form = Application->CreateForm<TForm1>();
+    form->SaveAsUtf8 = save_as_utf8;
+    // A folder that cannot be listed: the box says why before the window
+    // shows, which then stands as when there is nothing to convert.
+    if (form->FolderReadError) {
+      Application->ShowErrorBox(FolderErrorBox(
+          Application->Title(), FolderNotRead(CurrentFolderName(), *form->FolderReadError)));
+    }
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(error);

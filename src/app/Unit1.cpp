@@ -87,6 +87,13 @@ TForm1::TForm1(TApplication* /*owner*/) : TForm("Form1") {
     found = search.FindNext(entry);
   }
   search.FindClose();
+  // A folder that cannot be listed holds nothing the window can convert; the
+  // programs tell why (RunMainWindow, the batch runner).
+  if (found != kNoMoreEntries) {
+    FolderReadError = SearchFailure(found);
+    FileCount = 0;
+    FilesLeftOut = 0;
+  }
 
   if (FileCount == 0) {
     Button1->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ class TForm1 : public TForm, public RecordWorkspace {
   // Record files the search found beyond the first 500, which the file table
   // has no slot for: counted at start-up, never converted.
   std::int32_t FilesLeftOut = 0;
+
+  // Why the folder's record files could not be listed at start-up (the
+  // system's reason), when they could not: the window then stands as when
+  // there is nothing to convert.
+  std::optional<std::string> FolderReadError;
 
   // How a record file of the batch was saved into "NewFile".
   enum class RecordSaved {

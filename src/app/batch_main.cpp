@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Unit1.h"
 #include "conversion/Exception.h"
+#include "platform/files/CurrentFolder.h"
 #include "platform/text/CodePage.h"
 #ifdef _WIN32
 #include "platform/text/WideStrings.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: vantrel2sgf-batch [--verbose] [--utf8] [FOLDER]\n"
+    "Usage: vantrel2sgf-batch [--verbose] [--utf8] [--] [FOLDER]\n"
     "\n"
     "Converts every record file (*.sgf, at most 500) in FOLDER, the current folder\n"
     "by default, from the Vantrel record layout into SGF tree notation, writing\n"
@@ -43,10 +44,11 @@ constexpr const char* kUsage =
     "             error names it\n"
     "  --help     this text\n"
     "  --version  the program's version\n"
+    "  --         the end of the options: a FOLDER named \"-x\" is given as \"-- -x\"\n"
     "\n"
     "Exit status: 0 when the batch finished or there was nothing to convert,\n"
     "1 when an error ended the batch (the error box's text goes to standard error),\n"
-    "2 for a usage error or a folder that cannot be entered.\n";
+    "2 for a usage error or a folder that cannot be entered or read.\n";
 
 constexpr ProgramDescription kProgram{"vantrel2sgf-batch", kUsage, /*takes_verbose=*/true};
 
@@ -127,6 +129,13 @@ int Run(const char* program, const ProgramArguments& arguments) {
     Application->ShowException(error);
     return ReportErrorBox();
   }
+  if (form->FolderReadError) {
+    // As for a folder that cannot be entered: nothing to count, and no count.
+    std::fprintf(stderr, "vantrel2sgf-batch: cannot read folder '%s': %s\n",
+                 FileNameForDisplay(CurrentFolderName()).c_str(), form->FolderReadError->c_str());
+    Application->DestroyForms();
+    return kExitUsage;
+  }
   PrintLine(stdout, Cp932ToUtf8(form->Label1->Caption()));
   ReportFilesLeftOut(*form);
   if (arguments.verbose) ReportEachRecord(*form);
@@ -159,6 +168,9 @@ int main(int argc, char** argv) {
 #endif
   ProgramArguments arguments;
   if (auto status = ReadCommandLine(kProgram, ArgumentsOf(argc, argv), arguments)) return *status;
+  if (arguments.folder != nullptr) {
+    if (auto status = EnterGivenFolder(kProgram, arguments.folder)) return *status;
+  }
   try {
     return Run(argv[0], arguments);
   } catch (const std::exception& error) {

@@ -19,15 +19,16 @@ struct Outcome {
 };
 
 // Runs the program with `arguments` (already quoted for the shell) from the
-// current folder; its output is caught in files outside that folder.
-inline Outcome RunBatch(const std::string& arguments) {
+// current folder, after `prefix` (a command that runs it); its output is
+// caught in files outside that folder.
+inline Outcome RunBatch(const std::string& arguments, const std::string& prefix = "") {
   namespace fs = std::filesystem;
   std::string capture = (fs::temp_directory_path() / "vantrel-runner-XXXXXX").string();
   if (mkdtemp(capture.data()) == nullptr) std::abort();
   const fs::path out = fs::path(capture) / "out";
   const fs::path err = fs::path(capture) / "err";
-  const std::string command = "'" VANTREL_BATCH_PROGRAM "' " + arguments + " >'" + out.string() +
-                              "' 2>'" + err.string() + "' </dev/null";
+  const std::string command = prefix + "'" VANTREL_BATCH_PROGRAM "' " + arguments + " >'" +
+                              out.string() + "' 2>'" + err.string() + "' </dev/null";
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -46,7 +46,59 @@ TEST(CommandLineTest, ReadsAndAnswers) {
       {kWindow, {}, std::nullopt, ".", false, false, false, "", ""},
       {kWindow, {"records"}, std::nullopt, "records", false, false, false, "", ""},
       {kWindow, {"records/"}, std::nullopt, "records", false, false, false, "", ""},
-      {kWindow, {"-"}, std::nullopt, "-", false, false, false, "", ""},  // a folder named "-"
+      // "--" ends the options: a folder named "-" or "--utf8" follows it.
+      {kWindow, {"--", "-"}, std::nullopt, "-", false, false, false, "", ""},
+      {kBatch, {"--utf8", "--", "--utf8"}, std::nullopt, "--utf8", false, true, false, "", ""},
+      {kWindow, {"--"}, std::nullopt, ".", false, false, false, "", ""},
+      {kBatch,
+       {"--", "--help"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf-batch: cannot enter folder '--help': No such file or directory\n"
+       "Try 'vantrel2sgf-batch --help'.\n"},
+      // Anything else that begins with "-" is no folder; shown as names are.
+      {kWindow,
+       {"-"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf: unknown option '-'\nTry 'vantrel2sgf --help'.\n"},
+      {kBatch,
+       {"-x", "records"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf-batch: unknown option '-x'\nTry 'vantrel2sgf-batch --help'.\n"},
+      {kWindow,
+       {"--\x1b]0;owned\x07"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf: unknown option '--\\x1B]0;owned\\x07'\nTry 'vantrel2sgf --help'.\n"},
+      {kBatch,
+       {"-platform", "offscreen"},
+       2,
+       ".",
+       false,
+       false,
+       false,
+       "",
+       "vantrel2sgf-batch: unknown option '-platform'\nTry 'vantrel2sgf-batch --help'.\n"},
+      // --help answers whatever else is wrong, but not after "--".
+      {kBatch, {"-x", "--help"}, 0, ".", false, false, false, "batch usage\n", ""},
       {kBatch, {"--verbose", "records"}, std::nullopt, "records", true, false, false, "", ""},
       {kBatch, {"records", "--verbose"}, std::nullopt, "records", true, false, false, "", ""},
       {kBatch, {"--utf8", "records"}, std::nullopt, "records", false, true, false, "", ""},
@@ -160,6 +212,7 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     TempFolder folder;
     fs::create_directory("records");
     fs::create_directory("-");
+    fs::create_directory("--utf8");
     testing_support::WriteFile("r.sgf", "(;B[aa])");
     std::vector<char*> argv;
     std::vector<std::string> arguments = c.arguments;
@@ -168,7 +221,10 @@ TEST(CommandLineTest, ReadsAndAnswers) {
     ASSERT_NE(streams.out, nullptr);
     ASSERT_NE(streams.err, nullptr);
     ProgramArguments read;
-    EXPECT_EQ(ReadCommandLine(c.program, argv, read, streams), c.status);
+    std::optional<int> status = ReadCommandLine(c.program, argv, read, streams);
+    if (!status && read.folder != nullptr)
+      status = EnterGivenFolder(c.program, read.folder, streams);
+    EXPECT_EQ(status, c.status);
     EXPECT_EQ(Caught(streams.out), c.out);
     EXPECT_EQ(Caught(streams.err), c.err);
     EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path() / c.folder));

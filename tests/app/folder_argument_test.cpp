@@ -36,7 +36,9 @@ TEST(FolderArgumentTest, EntersTheFolderOrTellsWhyNot) {
       {{"records"}, u8"records", false, std::nullopt, ""},
       {{"--utf8"}, u8".", true, std::nullopt, ""},
       {{"records", "--utf8"}, u8"records", true, std::nullopt, ""},
-      {{"-"}, u8"-", false, std::nullopt, ""},  // a folder named "-"
+      // After "--", a folder named as an option.
+      {{"--", "-"}, u8"-", false, std::nullopt, ""},
+      {{"--utf8", "--", "--utf8"}, u8"--utf8", true, std::nullopt, ""},
       // Spelt in UTF-8 (WTF-8 on Windows): entered by its UTF-16 name there,
       // whatever the ANSI code page.
       {{"\xe6\xa3\x8b\xe8\xad\x9c"}, u8"\u68cb\u8b5c", false, std::nullopt, ""},
@@ -56,11 +58,13 @@ TEST(FolderArgumentTest, EntersTheFolderOrTellsWhyNot) {
        true,
        "\"a.sgf\" is not a folder that can be opened (",
        std::string(").") + kFolderWanted},
-      {{"records", "-"},
+      {{"records", "--", "-"},
        u8".",
        false,
        std::string("One folder at a time: \"records\" and \"-\" were given.") + kFolderWanted,
        ""},
+      {{"-"}, u8".", false, std::string("Unknown option \"-\".") + kFolderWanted, ""},
+      {{"records", "-x"}, u8".", false, std::string("Unknown option \"-x\".") + kFolderWanted, ""},
       {{"--verbose", "records"},
        u8".",
        false,
@@ -74,6 +78,7 @@ TEST(FolderArgumentTest, EntersTheFolderOrTellsWhyNot) {
     const TempFolder folder;
     fs::create_directory("records");
     fs::create_directory("-");
+    fs::create_directory("--utf8");
     fs::create_directory(fs::path(u8"\u68cb\u8b5c"));
     WriteFile("a.sgf", "(;GM[1])");
 

@@ -152,7 +152,8 @@ std::string Joined(const std::vector<std::string>& arguments) {
   return joined;
 }
 
-constexpr std::string_view kUsageLine = "Usage: vantrel2sgf [--utf8] [--choose-folder] [FOLDER]";
+constexpr std::string_view kUsageLine =
+    "Usage: vantrel2sgf [--utf8] [--choose-folder] [QT-OPTION...] [--] [FOLDER]";
 
 // --help and --version are answered before Qt starts: without any display,
 // and with Qt's own options given too, which then never reach Qt.
@@ -188,16 +189,16 @@ TEST(WindowProgramTest, HelpAndVersionNeedNoDisplay) {
 }
 
 // Wrong arguments end it with status 2 and the reason on standard error,
-// before any window. Without Qt's options the folder is looked at before Qt
-// starts, so no display is needed; with them, Qt takes its own first (here
-// the offscreen platform, named by the option itself or by the environment),
-// and the rest is read as without them.
+// before any window. Every argument is read before Qt starts, so no display
+// is needed; a folder given is entered then too, unless Qt has options, which
+// it takes first (here the offscreen platform, named by the option itself or
+// by the environment).
 TEST(WindowProgramTest, UsageErrorsEndItWithStatus2) {
   const TempFolder folder;
   WriteFile("r.sgf", "(;GM[1];B[aa];W[bb])");
   const std::vector<std::string> no_display = WithoutDisplay();
   const std::vector<std::string> offscreen = WithoutDisplay({"QT_QPA_PLATFORM=offscreen"});
-  // `qt` when Qt starts first: the row gives Qt options or names a platform.
+  // `qt` when Qt starts first: the row gives Qt options and a folder.
   const struct {
     std::vector<std::string> arguments;
     const std::vector<std::string>& environment;
@@ -219,12 +220,22 @@ TEST(WindowProgramTest, UsageErrorsEndItWithStatus2) {
        no_display,
        true,
        "cannot enter folder 'no-such-folder': "},
-      {{"-platform", "offscreen", ".", "."}, no_display, true, "one folder at most\n"},
+      {{"-platform", "offscreen", ".", "."}, no_display, false, "one folder at most\n"},
       {{"-platform", "offscreen", "--frobnicate", "."},
        no_display,
-       true,
+       false,
        "unknown option '--frobnicate'\n"},
-      {{"--frobnicate"}, offscreen, true, "unknown option '--frobnicate'\n"},
+      {{"--frobnicate"}, offscreen, false, "unknown option '--frobnicate'\n"},
+      // Only Qt's own options go to Qt: anything else beginning with "-" is
+      // told before Qt starts, with or without a display.
+      {{"-"}, no_display, false, "unknown option '-'\n"},
+      {{"-x"}, no_display, false, "unknown option '-x'\n"},
+      {{"-x", "-platform", "offscreen"}, no_display, false, "unknown option '-x'\n"},
+      {{"--\x1b[2J"}, no_display, false, "unknown option '--\\x1B[2J'\n"},
+      {{"-platform"}, no_display, false, "option '-platform' needs a value\n"},
+      // After "--", a folder named as an option.
+      {{"--", "-x"}, no_display, false, "cannot enter folder '-x': "},
+      {{"--", "-platform", "offscreen"}, no_display, false, "one folder at most\n"},
       {{"-style", "Fusion", "no-such-folder"},
        offscreen,
        true,
@@ -243,6 +254,25 @@ TEST(WindowProgramTest, UsageErrorsEndItWithStatus2) {
     if (!c.qt) {
       EXPECT_EQ(own, err);
     }
+  }
+  EXPECT_FALSE(fs::exists("NewFile"));
+}
+
+// Without a display to open the window on, Qt cannot start: it says why,
+// and the program ends with status 1 rather than Qt's abort.
+TEST(WindowProgramTest, NoDisplayEndsItWithStatus1) {
+  const TempFolder folder;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--"}, {"--utf8", "--", "."}}) {
+    SCOPED_TRACE(Joined(arguments));
+    Started program(arguments, WithoutDisplay({"QT_QPA_PLATFORM=xcb"}));
+    const std::optional<int> ended = program.Wait(30s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 1) << *ended;
+    EXPECT_TRUE(program.Err().ends_with(
+        "\nvantrel2sgf: no display to open the window on; vantrel2sgf-batch converts a folder "
+        "without one\n"))
+        << program.Err();
   }
   EXPECT_FALSE(fs::exists("NewFile"));
 }

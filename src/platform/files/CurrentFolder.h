@@ -11,3 +11,7 @@
 // whatever the ANSI code page). Returns nothing when it did, or the system's
 // reason why it cannot, as a short phrase ("No such file or directory").
 std::optional<std::string> EnterFolder(std::string_view folder);
+
+// The current folder's full name as the file system spells it (WTF-8 on
+// Windows), or "." when the system cannot give it (the folder was removed).
+std::string CurrentFolderName();

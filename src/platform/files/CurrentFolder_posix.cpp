@@ -11,3 +11,13 @@ std::optional<std::string> EnterFolder(std::string_view folder) {
   if (::chdir(name.c_str()) == 0) return std::nullopt;
   return std::string(std::strerror(errno));
 }
+
+std::string CurrentFolderName() {
+  std::string name(256, '\0');
+  while (::getcwd(name.data(), name.size()) == nullptr) {
+    if (errno != ERANGE) return ".";
+    name.resize(name.size() * 2);
+  }
+  name.resize(std::strlen(name.c_str()));
+  return name;
+}

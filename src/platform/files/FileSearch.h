@@ -18,6 +18,13 @@ inline constexpr int faSysFile = 0x04;
 inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 
+// No (further) entry matches.
+inline constexpr int kNoMoreEntries = -1;
+
+// The system's reason for a search's error code, as a short phrase
+// ("Permission denied").
+std::string SearchFailure(int code);
+
 struct TSearchRec {
   std::string Name;  // the entry's long name, as the file system spells it
   int Attr = 0;      // attribute bits; faDirectory marks a folder
@@ -31,8 +38,9 @@ class FileSearch {
   FileSearch& operator=(const FileSearch&) = delete;
 
   // `pattern` is a folder path followed by a wildcard ("*.sgf",
-  // "./NewFile/*.*"). Both answer 0 with `entry` filled, or non-zero when there
-  // is no (further) entry or the search cannot be started.
+  // "./NewFile/*.*"). Both answer 0 with `entry` filled, kNoMoreEntries when
+  // there is no (further) entry, or the system's error code when the folder
+  // cannot be listed (SearchFailure names it).
   int FindFirst(std::string_view pattern, int attributes, TSearchRec& entry);
   int FindNext(TSearchRec& entry);
   void FindClose();

@@ -1,8 +1,11 @@
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "platform/files/FileSearch.h"
 
@@ -52,7 +55,7 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
                                           : std::string(pattern.substr(0, slash));
   const std::string_view wildcard = has_folder ? pattern.substr(slash + 1) : pattern;
   DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return 1;
+  if (dir == nullptr) return errno != 0 ? errno : EIO;
   state_ = std::make_unique<State>();
   state_->folder = dir;
   state_->wildcard.assign(wildcard);
@@ -61,9 +64,12 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
 }
 
 int FileSearch::FindNext(TSearchRec& entry) {
-  if (!state_) return 1;
+  if (!state_) return kNoMoreEntries;
   const int folder_fd = dirfd(state_->folder);
-  while (const dirent* found = readdir(state_->folder)) {
+  for (;;) {
+    errno = 0;
+    const dirent* found = readdir(state_->folder);
+    if (found == nullptr) return errno != 0 ? errno : kNoMoreEntries;
     const char* name = found->d_name;
     if (fnmatch(state_->wildcard.c_str(), name, FNM_CASEFOLD) != 0) continue;
     bool is_folder = false;
@@ -74,12 +80,13 @@ int FileSearch::FindNext(TSearchRec& entry) {
     entry.Attr = is_folder ? faDirectory : faArchive;
     return 0;
   }
-  return 1;
 }
 
 void FileSearch::FindClose() {
   if (state_ && state_->folder != nullptr) closedir(state_->folder);
   state_.reset();
 }
+
+std::string SearchFailure(int code) { return std::strerror(code); }
 
 void CreateFolder(std::string_view path) { ::mkdir(std::string(path).c_str(), 0777); }

@@ -3,6 +3,7 @@
 #include <shlwapi.h>  // after windows.h, which it needs
 
 #include "platform/files/FileSearch.h"
+#include "platform/files/SystemMessage_win32.h"
 #include "platform/text/WideStrings.h"
 
 struct FileSearch::State {
@@ -33,6 +34,13 @@ void Fill(TSearchRec& entry, const WIN32_FIND_DATAW& found) {
   entry.Attr = static_cast<int>(found.dwFileAttributes);
 }
 
+// A search's answer for the system's error: no entry where nothing matches
+// (or nothing more does), else the error.
+int SearchError(DWORD code) {
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return kNoMoreEntries;
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 FileSearch::FileSearch() = default;
@@ -43,7 +51,7 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
   const std::wstring path = SystemPath(pattern);
   WIN32_FIND_DATAW found{};
   const HANDLE handle = FindFirstFileW(path.c_str(), &found);
-  if (handle == INVALID_HANDLE_VALUE) return 1;
+  if (handle == INVALID_HANDLE_VALUE) return SearchError(GetLastError());
   state_ = std::make_unique<State>();
   state_->handle = handle;
   state_->wildcard = path.substr(path.find_last_of(L'\\') + 1);
@@ -56,19 +64,21 @@ int FileSearch::FindFirst(std::string_view pattern, int attributes, TSearchRec& 
 }
 
 int FileSearch::FindNext(TSearchRec& entry) {
-  if (!state_) return 1;
+  if (!state_) return kNoMoreEntries;
   WIN32_FIND_DATAW found{};
   while (FindNextFileW(state_->handle, &found)) {
     if (!Wanted(found, state_->wildcard, state_->attributes)) continue;
     Fill(entry, found);
     return 0;
   }
-  return 1;
+  return SearchError(GetLastError());
 }
 
 void FileSearch::FindClose() {
   if (state_ && state_->handle != INVALID_HANDLE_VALUE) ::FindClose(state_->handle);
   state_.reset();
 }
+
+std::string SearchFailure(int code) { return SystemMessage(static_cast<DWORD>(code)); }
 
 void CreateFolder(std::string_view path) { CreateDirectoryW(SystemPath(path).c_str(), nullptr); }

@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/files/Errors.h"
 #include "platform/text/CodePage.h"
@@ -56,6 +57,11 @@ void TApplication::Run() {
 
 void TApplication::ShowException(const Exception& error, std::string_view context) {
   last_error_box_ = MakeErrorBox(title_, error, context);
+  if (backend_ != nullptr) backend_->ShowErrorBox(*last_error_box_);
+}
+
+void TApplication::ShowErrorBox(ErrorBox box) {
+  last_error_box_ = std::move(box);
   if (backend_ != nullptr) backend_->ShowErrorBox(*last_error_box_);
 }
 

@@ -42,6 +42,8 @@ class TApplication : public TObject {
   // Shows the error box for an error; `context` is a line shown under the
   // message, empty for none.
   void ShowException(const Exception& error, std::string_view context = {});
+  // Shows an error box the program made itself.
+  void ShowErrorBox(ErrorBox box);
   // The box shown last, for the headless runner and tests.
   const std::optional<ErrorBox>& LastErrorBox() const { return last_error_box_; }
   void ClearLastErrorBox() { last_error_box_.reset(); }

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "support/WithoutReadRights.h"
 
 namespace {
 
@@ -86,10 +88,33 @@ TEST(FileSearchTest, NamesInTheFileSystemsOwnBytes) {
   EXPECT_EQ(AsSet(Search("*.sgf", faDirectory)), (std::set<std::string>{japanese, invalid}));
 }
 
-TEST(FileSearchTest, UnreadableFolderYieldsNothing) {
+// A search that finds nothing says so; one whose folder cannot be listed
+// gives the system's error, which the window tells, never "nothing found".
+TEST(FileSearchTest, NothingFoundIsNotAFolderThatCannotBeListed) {
   TempFolder folder;
-  EXPECT_NE(Search("./nowhere/*.sgf", faDirectory).size(), 1u);
-  EXPECT_TRUE(Search("./nowhere/*.sgf", faDirectory).empty());
+  WriteFile("a.txt", "x");
+  std::filesystem::create_directory("locked");
+  WriteFile("locked/r.sgf", "x");
+  ASSERT_EQ(chmod("locked", 0311), 0);
+  const struct {
+    const char* pattern;
+    int answer;
+  } cases[] = {
+      {"*.sgf", kNoMoreEntries},
+      {"./nowhere/*.sgf", ENOENT},
+      {"a.txt/*.sgf", ENOTDIR},
+      {"locked/*.sgf", EACCES},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const testing_support::WithoutReadRights rights;
+    FileSearch search;
+    TSearchRec entry;
+    EXPECT_EQ(search.FindFirst(c.pattern, faDirectory, entry), c.answer);
+    EXPECT_EQ(search.FindNext(entry), kNoMoreEntries);
+  }
+  EXPECT_EQ(SearchFailure(EACCES), "Permission denied");
+  ASSERT_EQ(chmod("locked", 0755), 0);
 }
 
 }  // namespace

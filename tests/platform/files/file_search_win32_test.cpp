@@ -75,6 +75,15 @@ TEST(FileSearchWin32Test, AttributeWordIsTheFileSystems) {
 TEST(FileSearchWin32Test, OutputFolderSearchAndCreation) {
   TempFolder folder;
   EXPECT_TRUE(Search(".\\NewFile\\*.*", faDirectory).empty());  // no such folder
+  {
+    // Nothing found is told apart from a folder that cannot be listed.
+    FileSearch search;
+    TSearchRec entry;
+    EXPECT_EQ(search.FindFirst("*.sgf", faDirectory, entry), kNoMoreEntries);
+    const int missing = search.FindFirst(".\\NewFile\\*.*", faDirectory, entry);
+    EXPECT_EQ(missing, ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(SearchFailure(missing).empty());
+  }
   CreateFolder(".\\NewFile");
   EXPECT_EQ(Search(".\\NewFile\\*.*", faDirectory), (std::set<std::string>{"./", "../"}));
   CreateFolder(".\\NewFile");  // already there: nothing happens, nothing is said
