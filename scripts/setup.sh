@@ -30,6 +30,7 @@ case $task in
   test)
     packages+=(
       clang-format libgtest-dev libbenchmark-dev
+      libssl-dev                       # SHA-256 of the corpus's outputs (batch_runner_test)
       clang libclang-rt-dev            # libFuzzer and the sanitizer runtimes
       xvfb openbox xdotool x11-apps x11-utils imagemagick   # screenshots and the window tests
       wine64 wine fonts-wine locales   # the Windows program, tested under Wine

@@ -4,22 +4,26 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "BatchProgram.h"
 #include "support/TempFolder.h"
+#include "support/WithoutReadRights.h"
 
 namespace {
 
@@ -77,7 +81,7 @@ TEST(BatchRunnerTest, Help) {
   for (const char* option : {"--help", "-h"}) {
     const Outcome run = RunBatch(option);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [--verbose] [--utf8] [FOLDER]"),
+    EXPECT_NE(run.out.find("Usage: vantrel2sgf-batch [--verbose] [--utf8] [--] [FOLDER]"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Exit status: 0"), std::string::npos) << run.out;
@@ -96,7 +100,8 @@ TEST(BatchRunnerTest, Version) {
 TEST(BatchRunnerTest, UsageErrors) {
   TempFolder folder;
   WriteFile("r.sgf", "(;GM[1];B[aa];W[bb])");
-  for (const char* arguments : {"--frobnicate", ". .", "no-such-folder", "r.sgf"}) {
+  for (const char* arguments :
+       {"--frobnicate", ". .", "no-such-folder", "r.sgf", "-", "-x", "-- --utf8", "-- . ."}) {
     SCOPED_TRACE(arguments);
     const Outcome run = RunBatch(arguments);
     EXPECT_EQ(run.status, 2);
@@ -106,6 +111,27 @@ TEST(BatchRunnerTest, UsageErrors) {
   EXPECT_NE(RunBatch("no-such-folder").err.find("cannot enter folder 'no-such-folder'"),
             std::string::npos);
   EXPECT_FALSE(fs::exists("NewFile"));
+}
+
+// A folder whose record files cannot be listed (no read right, as another
+// user meets it) is no folder with nothing to convert: the folder and the
+// system's reason on standard error, status 2, nothing counted.
+TEST(BatchRunnerTest, AFolderThatCannotBeReadEndsItWithStatus2) {
+  TempFolder folder;
+  fs::create_directory("locked");
+  WriteFile("locked/r.sgf", "(;GM[1];B[aa];W[bb])");
+  ASSERT_EQ(chmod("locked", 0311), 0);
+  const std::string locked = (folder.Path() / "locked").string();
+  for (const std::string arguments : {"locked", "-- locked", "--utf8 --verbose locked"}) {
+    SCOPED_TRACE(arguments);
+    const Outcome run = RunBatch(arguments, testing_support::kWithoutReadRights);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "vantrel2sgf-batch: cannot read folder '" + locked + "': Permission denied\n");
+  }
+  ASSERT_EQ(chmod("locked", 0755), 0);
+  EXPECT_FALSE(fs::exists("locked/NewFile"));
 }
 
 TEST(BatchRunnerTest, NothingToConvert) {
@@ -476,6 +502,50 @@ TEST(BatchRunnerTest, ARecordBeyondACapacityStopsTheBatchAndIsNamed) {
   EXPECT_FALSE(fs::exists("NewFile/wide.sgf"));
 }
 
+// The SHA-256 of `bytes` in lowercase hexadecimal, as sha256sum writes it.
+std::string Sha256(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    return "(no SHA-256)";
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int k = 0; k < size; ++k) {
+    hex += kDigits[digest[k] >> 4];
+    hex += kDigits[digest[k] & 0xF];
+  }
+  return hex;
+}
+
+// The SHA-256 each corpus record's output must have, by record name, from
+// corpus-outputs.sha256 (lines "<sha256>  <record name>", sorted by name, as
+// scripts/corpus-hashes.sh writes them). A line out of that form, out of order
+// or naming a record twice is a failure.
+std::map<std::string, std::string> ListedOutputHashes() {
+  std::map<std::string, std::string> hashes;
+  std::istringstream list(ReadFile(VANTREL_CORPUS_HASHES));
+  std::string last;
+  int number = 0;
+  for (std::string line; std::getline(list, line);) {
+    ++number;
+    const bool hex = line.size() > 66 && line.find_first_not_of("0123456789abcdef") == 64;
+    if (!hex || line.compare(64, 2, "  ") != 0) {
+      ADD_FAILURE() << VANTREL_CORPUS_HASHES ":" << number
+                    << ": not \"<sha256>  <record name>\": " << line;
+      continue;
+    }
+    const std::string name = line.substr(66);
+    if (name <= last) {
+      ADD_FAILURE() << VANTREL_CORPUS_HASHES ":" << number << ": " << name
+                    << (name == last ? " listed twice" : " out of order");
+    }
+    hashes[name] = line.substr(0, 64);
+    last = name;
+  }
+  return hashes;
+}
+
 // The real SGF records of the corpus, copied flat into one folder, each name
 // prefixed with its sub-folder (two names repeat across sub-folders). Without
 // the corpus these tests show as skipped, or fail where VANTREL_REQUIRE_CORPUS
@@ -514,6 +584,10 @@ class CorpusTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+// Every record within the capacities ends in NewFile under its own name, in
+// the bytes corpus-outputs.sha256 gives the SHA-256 of. Each record whose
+// output differs, each listed record with no output and each output not listed
+// is named.
 TEST_F(CorpusTest, EveryRecordWithinTheCapacitiesEndsInNewFile) {
   std::set<std::string> names = FolderListing("all");
   for (const auto& record : kOverCapacity) {
@@ -521,12 +595,39 @@ TEST_F(CorpusTest, EveryRecordWithinTheCapacitiesEndsInNewFile) {
     fs::remove(fs::path("all") / record.name);
   }
   ASSERT_LE(names.size(), 500u);
+  ASSERT_TRUE(fs::is_regular_file(VANTREL_CORPUS_HASHES)) << "no list at " VANTREL_CORPUS_HASHES;
+  const std::map<std::string, std::string> listed = ListedOutputHashes();
   const Outcome run = RunBatch("all");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "SGF File Count : " + std::to_string(names.size()) + "\nConvert OK.  bye-bye.\n");
-  EXPECT_EQ(FolderListing("all/NewFile"), names);
+  const std::set<std::string> outputs = FolderListing("all/NewFile");
+  EXPECT_EQ(outputs, names);
+
+  int differing = 0;
+  for (const std::string& name : outputs) {
+    const std::string hash = Sha256(ReadFile(fs::path("all/NewFile") / name));
+    const auto want = listed.find(name);
+    if (want == listed.end()) {
+      ++differing;
+      ADD_FAILURE() << name << ": an output the list does not hold (SHA-256 " << hash << ")";
+    } else if (hash != want->second) {
+      ++differing;
+      ADD_FAILURE() << name << ": the output differs from the list (SHA-256 " << hash << ", listed "
+                    << want->second << ")";
+    }
+  }
+  for (const auto& [name, hash] : listed) {
+    if (outputs.count(name) == 0) {
+      ++differing;
+      ADD_FAILURE() << name << ": listed, but there is no output of that name";
+    }
+  }
+  EXPECT_EQ(differing, 0)
+      << "outputs unlike " VANTREL_CORPUS_HASHES
+         "; if a mended fault changes them on purpose, "
+         "regenerate it with scripts/corpus-hashes.sh and give the reason in the commit message";
 }
 
 TEST_F(CorpusTest, ARecordBeyondTheCapacitiesStopsTheBatchAndIsNamed) {

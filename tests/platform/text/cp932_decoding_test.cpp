@@ -1,10 +1,13 @@
-// Code page 932 read into UTF-8 for a record saved as UTF-8: every character
-// of the table as glibc's CP932 gives it, the same on Linux and on Windows,
-// and the offset of the first byte that begins no character.
+// Code page 932 read into UTF-8 for a record saved as UTF-8: the lead bytes
+// and every character of the table as glibc's CP932 gives them, the same on
+// Linux and on Windows, and the offset of the first byte that begins no
+// character.
 #include "platform/text/Cp932Decoding.h"
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -15,20 +18,39 @@ namespace {
 
 using namespace std::string_literals;
 
-// The table as glibc's CP932 gives it: the code (0x00NN for a single byte,
-// 0xLLTT for a pair) and its UTF-8, whose length comes from the literal, since
-// the entry for 0x00 is a zero byte. Plain data, so that the compiler takes
-// its ten thousand rows at once.
+// The table as glibc's CP932 gives it: the lead bytes, then the code of each
+// character (0x00NN for a single byte, 0xLLTT for a pair) and its UTF-8, whose
+// length comes from the literal, since the entry for 0x00 is a zero byte. Plain
+// data, so that the compiler takes its ten thousand rows at once.
+constexpr unsigned char kTableLeadBytes[] = {
+#define CP932_LEAD_BYTE(byte) byte,
+#define CP932_CHARACTER(code, utf8)
+#include "platform/text/cp932_table.inc"
+#undef CP932_CHARACTER
+#undef CP932_LEAD_BYTE
+};
 struct TableEntry {
   unsigned code;
   unsigned length;
   char utf8[4];
 };
 constexpr TableEntry kTable[] = {
+#define CP932_LEAD_BYTE(byte)
 #define CP932_CHARACTER(code, utf8) {code, sizeof(utf8) - 1, utf8},
 #include "platform/text/cp932_table.inc"
 #undef CP932_CHARACTER
+#undef CP932_LEAD_BYTE
 };
+
+// Whether the table lists `byte` as a lead byte.
+const std::bitset<256>& TableLeadBytes() {
+  static const std::bitset<256> leads = [] {
+    std::bitset<256> bytes;
+    for (const unsigned char byte : kTableLeadBytes) bytes.set(byte);
+    return bytes;
+  }();
+  return leads;
+}
 
 const std::map<unsigned, std::string_view>& ExpectedTable() {
   static const std::map<unsigned, std::string_view> table = [] {
@@ -41,15 +63,49 @@ const std::map<unsigned, std::string_view>& ExpectedTable() {
   return table;
 }
 
-// Every single byte and every pair a lead byte begins, read alone: the
-// characters are the table's, and every code the table lacks is refused at
-// offset 0. The differences found are listed, up to twenty.
+// The table is whole and agrees with itself: sixty lead bytes, pairs only
+// after a lead byte, single bytes only where no lead byte stands, no code
+// twice.
+TEST(Cp932DecodingTest, TheTableKeepsToItsLeadBytes) {
+  const auto& leads = TableLeadBytes();
+  EXPECT_EQ(leads.count(), 60u);  // 0x81 to 0x9F and 0xE0 to 0xFC
+  EXPECT_EQ(ExpectedTable().size(), std::size(kTable)) << "a code listed twice";
+  int singles = 0;
+  int pairs = 0;
+  for (const TableEntry& entry : kTable) {
+    const bool pair = entry.code > 0xFF;
+    const unsigned first = pair ? entry.code >> 8 : entry.code;
+    EXPECT_EQ(leads.test(first), pair)
+        << std::hex << "code 0x" << entry.code << ": a " << (pair ? "pair" : "single byte")
+        << " beginning with 0x" << first << ", which the table "
+        << (leads.test(first) ? "lists" : "does not list") << " as a lead byte";
+    (pair ? pairs : singles) += 1;
+  }
+  EXPECT_EQ(singles, 191);
+  EXPECT_EQ(pairs, 9604);
+}
+
+// The program's lead bytes are the table's, byte for byte.
+TEST(Cp932DecodingTest, LeadBytesAreTheTables) {
+  const auto& leads = TableLeadBytes();
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const bool program = IsLeadByte(static_cast<unsigned char>(byte));
+    EXPECT_EQ(program, leads.test(byte))
+        << std::hex << "byte 0x" << byte << ": IsLeadByte takes it for "
+        << (program ? "a lead byte" : "no lead byte") << ", the table lists it as "
+        << (leads.test(byte) ? "a lead byte" : "no lead byte");
+  }
+}
+
+// Every single byte and every pair a lead byte of the table begins, read
+// alone: the characters are the table's, and every code the table lacks is
+// refused at offset 0. The differences found are listed, up to twenty.
 TEST(Cp932DecodingTest, EveryCharacterAsTheTableGivesIt) {
   const auto& expected = ExpectedTable();
+  const auto& leads = TableLeadBytes();
   int differences = 0;
-  int characters = 0;
   for (unsigned first = 0; first < 256; ++first) {
-    const bool lead = IsLeadByte(static_cast<unsigned char>(first));
+    const bool lead = leads.test(first);
     for (unsigned trail = 0; trail < (lead ? 256u : 1u); ++trail) {
       const unsigned code = lead ? first << 8 | trail : first;
       const std::string bytes =
@@ -61,7 +117,6 @@ TEST(Cp932DecodingTest, EveryCharacterAsTheTableGivesIt) {
       const auto want = expected.find(code);
       const bool same =
           want == expected.end() ? !read && unread_at == 0 : read && utf8 == want->second;
-      characters += read;
       if (!same && ++differences <= 20) {
         ADD_FAILURE() << std::hex << "code 0x" << code << ": read "
                       << (read ? "\"" + testing_support::Escaped(utf8) + "\"" : "as no character")
@@ -73,7 +128,6 @@ TEST(Cp932DecodingTest, EveryCharacterAsTheTableGivesIt) {
     }
   }
   EXPECT_EQ(differences, 0);
-  EXPECT_EQ(characters, 9795);  // 191 single bytes, 9604 pairs
 }
 
 struct TextCase {
