@@ -16,8 +16,8 @@
 #   bash scripts/corpus-hashes.sh BUILD/src/app/vantrel2sgf-batch [CORPUS]
 #
 # The corpus is CORPUS, or where VANTREL_CORPUS says, or ../shared/corpus/sgf
-# beside the clone, or the team's shared folder. The records whose outputs
-# change are listed on standard error.
+# beside the clone. The records whose outputs change are listed on standard
+# error.
 set -euo pipefail
 export LC_ALL=C  # names sorted and compared byte for byte
 
@@ -30,13 +30,8 @@ batch=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
 list=$repo/tests/app/corpus-outputs.sha256
 corpus=${2:-${VANTREL_CORPUS:-}}
-if [ -z "$corpus" ]; then
-  for candidate in "$repo/../shared/corpus/sgf" /work/shared/corpus/sgf; do
-    if [ -d "$candidate" ]; then
-      corpus=$candidate
-      break
-    fi
-  done
+if [ -z "$corpus" ] && [ -d "$repo/../shared/corpus/sgf" ]; then
+  corpus=$repo/../shared/corpus/sgf
 fi
 if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
   echo "corpus-hashes: no corpus of real records (name its folder, or set VANTREL_CORPUS)" >&2

@@ -15,15 +15,9 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The corpus of real records must be there: the tests that read it fail
 # without it instead of skipping. It stands beside the clone
-# (../shared/corpus/sgf), in the team's shared folder, or where VANTREL_CORPUS
-# says.
-if [ -z "${VANTREL_CORPUS:-}" ]; then
-  for candidate in ../shared/corpus/sgf /work/shared/corpus/sgf; do
-    if [ -d "$candidate" ]; then
-      VANTREL_CORPUS=$(cd "$candidate" && pwd)
-      break
-    fi
-  done
+# (../shared/corpus/sgf), or where VANTREL_CORPUS says.
+if [ -z "${VANTREL_CORPUS:-}" ] && [ -d ../shared/corpus/sgf ]; then
+  VANTREL_CORPUS=$(cd ../shared/corpus/sgf && pwd)
 fi
 export VANTREL_CORPUS=${VANTREL_CORPUS:-$PWD/../shared/corpus/sgf}
 export VANTREL_REQUIRE_CORPUS=1

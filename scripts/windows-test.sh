@@ -34,6 +34,23 @@ fail() {
   failures=$((failures + 1))
 }
 
+# closed WHAT: after a click on "Close" or the close box, the program started
+# last ends, and with status 0, as a window its user closed must.
+closed() {
+  local what=$1 status=0
+  if ! wait_for_exit "$wine_pid"; then
+    fail "$what: the program did not end"
+    kill "$wine_pid" 2>/dev/null || true
+    return
+  fi
+  wait "$wine_pid" || status=$?
+  if [ "$status" = 0 ]; then
+    echo "  $what: ended the program with status 0"
+  else
+    fail "$what: exit status $status, not 0"
+  fi
+}
+
 echo "== Windows build under Wine"
 wine_session_start "$work"
 
@@ -210,12 +227,7 @@ for cp in 932 1252 65001; do
   same_outputs "$work/linux" "$folder" "code page $cp"
   diff -r -x NewFile "$records" "$folder" >/dev/null || fail "code page $cp: record files were changed"
   click "$button_x" "$button_y" # now "Close"
-  if wait_for_exit "$wine_pid"; then
-    echo "  code page $cp: \"Close\" ended the program"
-  else
-    fail "code page $cp: the program did not end on \"Close\""
-    kill "$wine_pid" 2>/dev/null || true
-  fi
+  closed "code page $cp: \"Close\""
 done
 
 # --- --utf8: the window under code page 932, the console batch runner under
@@ -232,7 +244,7 @@ else
   sleep 0.5
   same_outputs "$work/linux-utf8" "$folder" "--utf8, the window"
   click "$button_x" "$button_y"
-  wait_for_exit "$wine_pid" || { fail "--utf8: the window did not end on \"Close\""; kill "$wine_pid" 2>/dev/null || true; }
+  closed "--utf8: \"Close\""
 fi
 batch_exe=$root/build/windows/src/app/vantrel2sgf-batch.exe
 for cp in 932 1252; do
@@ -336,11 +348,11 @@ else
   same_outputs "$work/linux" "$folder" "a folder argument, from another folder"
   [ -z "$(ls -A "$elsewhere")" ] || fail "a folder argument: it wrote into the folder it was started from"
   click "$button_x" "$button_y"
-  wait_for_exit "$wine_pid" || { fail "a folder argument: the window did not end on \"Close\""; kill "$wine_pid" 2>/dev/null || true; }
+  closed "a folder argument: \"Close\""
 fi
-# A record file dropped by mistake, and a folder that is not there: the error
-# box, no window, and status 2 once it is closed.
-for argument in "$(wine_path "$records/short.sgf")" 'Z:\no\such\folder'; do
+# A record file dropped by mistake, a folder that is not there and an unknown
+# option: the error box, no window, and status 2 once it is closed.
+for argument in "$(wine_path "$records/short.sgf")" 'Z:\no\such\folder' -x; do
   wine_start "$elsewhere" "$exe" "$argument"
   if ! timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
     fail "the argument $argument: no error box"
@@ -413,12 +425,7 @@ else
   [ "$(cat "$work/error/NewFile")" = 'in the way' ] || fail "the file named NewFile was changed"
   kill -0 "$wine_pid" 2>/dev/null || fail "the program ended after the error"
   click "$close_x" "$close_y" # the close box
-  if wait_for_exit "$wine_pid"; then
-    echo "  the close box ended the program"
-  else
-    fail "the program did not end on its close box"
-    kill "$wine_pid" 2>/dev/null || true
-  fi
+  closed "the close box after the error"
 fi
 
 echo "  the Windows part took $((SECONDS - start)) s"

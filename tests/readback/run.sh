@@ -10,8 +10,7 @@
 # of real records as it is and written in the inline layout, and random
 # collections in the inline layout, each output read with @sabaki/sgf as the
 # same games as the record (it finds the corpus where scripts/test.sh does:
-# VANTREL_CORPUS, or ../shared/corpus/sgf beside the clone, or the team's
-# shared folder).
+# VANTREL_CORPUS, or ../shared/corpus/sgf beside the clone).
 #
 #   bash tests/readback/run.sh BUILD/src/app/vantrel2sgf-batch
 set -euo pipefail
@@ -25,13 +24,8 @@ batch=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 corpus=${VANTREL_CORPUS:-}
-if [ -z "$corpus" ]; then
-  for candidate in "$repo/../shared/corpus/sgf" /work/shared/corpus/sgf; do
-    if [ -d "$candidate" ]; then
-      corpus=$candidate
-      break
-    fi
-  done
+if [ -z "$corpus" ] && [ -d "$repo/../shared/corpus/sgf" ]; then
+  corpus=$repo/../shared/corpus/sgf
 fi
 [ -n "$corpus" ] && [ -d "$corpus" ] ||
   { echo "readback: no corpus of real records (set VANTREL_CORPUS to its folder)" >&2; exit 2; }
