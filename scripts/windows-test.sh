@@ -375,7 +375,7 @@ done
 # --- The zip's console batch runner, as a script runs it: the samples, byte
 # for byte as the Linux build converts them. The zip is the package test's
 # (which the test command runs first), or one built now.
-newest_zip() { find "$root/build/packages" -name 'vantrel2sgf-*-windows-x64.zip' 2>/dev/null | sort -V | tail -n 1; }
+newest_zip() { find "$root/build/packages" -name 'vantrel2sgf-*-windows-x64.zip' 2>/dev/null | sort -V | tail -n 1 || true; }
 zip=$(newest_zip)
 if [ -z "$zip" ]; then
   bash scripts/package.sh >/dev/null

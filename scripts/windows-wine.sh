@@ -55,14 +55,15 @@ wine_session_start() {
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no question about Mono or Gecko
   export WINEARCH=win64
 
-  # Xvfb picks a free display number and writes it to descriptor 3.
+  # Xvfb picks a free display number and writes it to descriptor 3; a busy
+  # machine is given a minute for it.
   local display_file=$wine_folder/display
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
     </dev/null >"$wine_folder/xvfb.log" 2>&1 3>"$display_file" &
   wine_xvfb_pid=$!
   local tries=0
   until [ -s "$display_file" ]; do
-    ((++tries < 100)) || {
+    ((++tries < 600)) || {
       echo "wine: Xvfb did not start, see $wine_folder/xvfb.log" >&2
       return 1
     }
