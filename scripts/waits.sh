@@ -5,6 +5,9 @@
 #                                             files and no temporary file of a
 #                                             save still in progress
 #   wait_for_exit PID [SECONDS]               until the process PID has ended
+#   wait_for_file FILE PID [SECONDS]          until FILE exists, as long as
+#                                             the process PID runs (returns 1
+#                                             as soon as it has ended)
 #   wait_for_window SECONDS SEARCH...         until `xdotool search
 #                                             --onlyvisible SEARCH...` finds a
 #                                             window (polled every 50 ms, a
@@ -28,6 +31,14 @@ wait_for_exit() {
   local pid=$1 tries=$((${2:-10} * 10))
   while kill -0 "$pid" 2>/dev/null; do
     ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+wait_for_file() {
+  local file=$1 pid=$2 tries=$((${3:-10} * 10))
+  until [ -e "$file" ]; do
+    if ! kill -0 "$pid" 2>/dev/null || ((--tries <= 0)); then return 1; fi
     sleep 0.1
   done
 }

@@ -10,14 +10,21 @@
 #   - the frame's maximise button fills the screen, and it stays so;
 #   - the same button restores the designed frame where it stood;
 #   - a size the window manager gives it (as a drag on the frame does) stays;
-#   - a double-click on "Make  New  File", whose second click comes while the
-#     batch runs, leaves the window open, and a click on "Close" then ends it;
+#   - a double-click on "Make  New  File" whose second click comes while the
+#     batch runs (the batch held at its first save by a preloaded library,
+#     tests/window/hold_first_save.c, until both clicks were sent): the batch
+#     saves the samples as they must come out and the window stays open;
 #   - with --utf8 and a folder, it saves the samples as UTF-8;
 #   - with Qt's own options (-display, -style) among its own and a folder, Qt
 #     takes them, and the main window opens on the folder and converts it;
 #   - started as the desktop's menu starts it, it shows a folder chooser in
 #     the home folder, and converts the folder typed into it; Cancel there
 #     ends it with status 0 and no window;
+#   - every click on "Close" ends the program with exit status 0;
+#   - a folder chosen in the chooser that cannot be entered is told in an
+#     error box, and the chooser opens again;
+#   - a folder that cannot be read is told in an error box before the window,
+#     which then shows, and its close box ends the program with status 0;
 #   - at the scale factors 1.25, 1.5, 1.75 and 2, each of several starts
 #     gives the client area the designed outer frame leaves.
 #
@@ -36,33 +43,19 @@ fail() {
 }
 display_session
 
-# The samples and records that take a while to convert: each a line of 1 MB
-# of nodes holding a comment and no move, which the conversion reads and
-# writes out whole. How many make a batch of about two seconds is found from
-# a timed run of the batch runner on one of them, so that the second click of
-# the double-click below meets the batch however fast the machine is.
+# The records: the samples, whose outputs must come out as in
+# tests/samples/NewFile.
 records=$work/records
 mkdir "$records"
 cp samples/*.sgf "$records/"
-awk 'BEGIN { printf "(;GM[1]"; for (i = 0; i < 60000; i++) printf ";C[note %d (x)]", i; printf ")" }' \
-  >"$records/slow1.sgf"
-timing=$work/timing
-mkdir "$timing"
-cp "$records/slow1.sgf" "$timing/"
-batch=$(dirname "$program")/vantrel2sgf-batch
-copies=200
-if [ -x "$batch" ]; then
-  started=${EPOCHREALTIME/./}
-  "$batch" "$timing" >/dev/null || fail "the batch runner failed on the timed record"
-  micros=$((${EPOCHREALTIME/./} - started))
-  copies=$((2000000 / (micros > 0 ? micros : 1) + 1))
-  ((copies >= 4)) || copies=4
-  ((copies <= 300)) || copies=300
-  echo "window-test: one slow record took $((micros / 1000)) ms in the batch runner; $copies of them"
-fi
-for ((k = 2; k <= copies; k++)); do cp "$records/slow1.sgf" "$records/slow$k.sgf"; done
-count=$(find "$records" -maxdepth 1 -name '*.sgf' | wc -l)
 sample_count=$(find samples -maxdepth 1 -name '*.sgf' | wc -l)
+
+# The library that holds the batch at its first save, and the folder where it
+# shows that it holds (held) and waits for the release (a fifo).
+cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$work/hold.so" tests/window/hold_first_save.c -ldl
+hold=$work/hold
+mkdir "$hold"
+mkfifo "$hold/release"
 
 # A folder that cannot be entered: told on standard error, status 2, no window.
 status=0
@@ -85,18 +78,34 @@ for options in --utf8 --choose-folder "--utf8 --choose-folder"; do
 done
 echo "window-test: with --utf8, --choose-folder or both too, and without a display"
 
-# open_window ARGS...: starts the program from $work with ARGS and waits for
-# its window; its pid in $app, its X window in $window.
+# open_window [NAME=VALUE...] ARGS...: starts the program from $work with
+# ARGS, and NAME=VALUE in its environment alone, and waits for its window; its
+# pid in $app, its X window in $window.
 open_window() {
-  (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program" "$@") &
+  local settings=()
+  while [[ ${1:-} =~ ^[A-Z_]+= ]]; do
+    settings+=("$1")
+    shift
+  done
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb "${settings[@]}" "$program" "$@") &
   app=$!
   pids+=("$app")
   window=$(wait_for_window 20 --pid "$app") || fail "no window showed for: $*"
 }
 
+# expect_closed WHAT: the program $app, whose "Close" was just clicked, ends,
+# with exit status 0 (not killed by a signal, nor failing on its way out).
+expect_closed() {
+  wait_for_exit "$app" 30 || fail "$1: a click on Close did not end the program"
+  local status=0
+  wait "$app" || status=$?
+  [ "$status" = 0 ] || fail "$1: after a click on Close the program ended with exit status $status, not 0"
+}
+
 # Started from another folder with the records' folder as its argument, as a
-# file manager's "Open With" on the folder starts it.
-open_window "$records"
+# file manager's "Open With" on the folder starts it; with the holding library
+# preloaded, for the double-click below.
+open_window HOLD_FOLDER="$hold" LD_PRELOAD="$work/hold.so" "$records"
 
 # Waits until the outer frame is EXPECTED, then checks that it still is a
 # second later, once the window manager and the program are done with it.
@@ -136,26 +145,48 @@ read -r left right top bottom < <(extents)
 xdotool windowsize "$window" 600 400
 expect_frame "resize" "$((600 + left + right))x$((400 + top + bottom))+192+107"
 
-# The button: 100, 200 and 250 x 40 in the client area. The first click of
-# the double-click starts the batch; the second comes while it runs.
-xdotool mousemove --window "$window" 225 220 click --repeat 2 --delay 100 1
-if wait_for_outputs "$records/NewFile" "$count" 0; then
-  fail "the batch ended before the second click; it needs more or larger records"
+# The button: 100, 200 and 250 x 40 in the client area. A double-click on it
+# whose second click must come while the batch runs: the preloaded library
+# holds the batch at its first save, creating $hold/held, until the test opens
+# $hold/release. The program runs the batch inside the click's handler,
+# without its message loop, so it takes no second click before the handler
+# returns, and the handler cannot return before the release. The test
+# releases only once
+#   - held exists: the first click was taken and its batch runs, held;
+#   - xdotool has returned, with status 0: both clicks were sent, and xdotool
+#     ends with a round trip to the X server, so the server had passed both on
+#     to the program's connection before the release;
+#   - NewFile holds no output yet: the batch has saved nothing.
+# So the second click reached the program while its batch ran, on any machine
+# at any speed, and what follows shows what the program makes of it.
+xdotool mousemove --window "$window" 225 220 click --repeat 2 --delay 100 1 &
+clicks=$!
+if ! wait_for_file "$hold/held" "$app" 60; then
+  kill -0 "$app" 2>/dev/null || fail "the double-click: the program ended before its batch's first save"
+  fail "the double-click: the batch did not reach its first save within a minute"
 fi
-wait_for_outputs "$records/NewFile" "$count" 300 || fail "the batch did not end"
-if [ -x "$batch" ]; then
-  cmp -s "$timing/NewFile/slow1.sgf" "$records/NewFile/slow1.sgf" ||
-    fail "a slow record's output is not the batch runner's"
-fi
+wait_for_exit "$clicks" 60 || fail "the double-click: xdotool did not return"
+wait "$clicks" || fail "the double-click: xdotool could not send the clicks"
+saved=$(find "$records/NewFile" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name '~*.tmp')
+[ -z "$saved" ] || fail "the double-click: outputs before the release: $saved"
+# The release: tee opens the fifo for writing, which the held save is waiting
+# for, and writes nothing.
+timeout 60 tee "$hold/release" </dev/null >/dev/null || fail "the double-click: the held batch took no release"
+wait_for_outputs "$records/NewFile" "$sample_count" 60 || fail "the double-click: the batch did not end"
+diff -r -x .gitattributes tests/samples/NewFile "$records/NewFile" >&2 ||
+  fail "the double-click: the outputs are not tests/samples/NewFile"
 [ ! -e "$work/NewFile" ] || fail "the batch wrote into the folder it was started from"
-sleep 0.5 # whatever was queued during the batch is handled now
+# The second click, dropped as the batch ends or else pressing the button that
+# then reads "Close", is handled within moments of the last save; a second
+# gives it time to close the window, were it to.
+sleep 1
 kill -0 "$app" 2>/dev/null || fail "the second click of the double-click closed the window"
 xwininfo -id "$window" | grep -q IsViewable || fail "the window no longer shows after the batch"
-echo "window-test: a double-click into the batch left the window open"
+echo "window-test: a double-click into the held batch left the window open; the samples came out as they must"
 
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_exit "$app" 5 || fail "a click on Close after the batch did not end the program"
-echo "window-test: Close ended the program"
+expect_closed "after the double-click"
+echo "window-test: Close ended the program with status 0"
 
 # --utf8 with a folder, from another folder: the samples' outputs as UTF-8,
 # byte for byte as they must come out.
@@ -170,7 +201,7 @@ sleep 0.5
 diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
   fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_exit "$app" 5 || fail "--utf8: a click on Close did not end the program"
+expect_closed "--utf8"
 echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
 
 # Qt's own options among the program's and the folder, as a file manager's
@@ -181,7 +212,7 @@ echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
 # convert_and_close WHAT FOLDER STARTED_IN: in the main window $window of the
 # program $app, at its designed frame, a click converts FOLDER into exactly
 # tests/samples/NewFile and nothing in STARTED_IN, the folder the program was
-# started from; a second click, on Close, ends the program.
+# started from; a second click, on Close, ends the program with status 0.
 convert_and_close() {
   local what=$1 folder=$2 started_in=$3
   expect_frame "$what, first show" 466x300+192+107
@@ -193,7 +224,7 @@ convert_and_close() {
     fail "$what: the outputs are not tests/samples/NewFile"
   [ ! -e "$started_in/NewFile" ] || fail "$what: it converted the folder it was started from"
   xdotool mousemove --window "$window" 225 220 click 1
-  wait_for_exit "$app" 5 || fail "$what: a click on Close did not end the program"
+  expect_closed "$what"
 }
 qt_records=$work/qt-options
 mkdir "$qt_records"
@@ -232,12 +263,13 @@ menu_command() {
 open_chooser() {
   menu_command "$@"
   (cd "$home" && HOME=$home QT_QPA_PLATFORM=xcb exec env -u QT_QPA_PLATFORMTHEME \
-    -u XDG_CURRENT_DESKTOP "${command[@]}") &
+    -u XDG_CURRENT_DESKTOP "${command_prefix[@]}" "${command[@]}") &
   app=$!
   pids+=("$app")
   chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
     fail "no folder chooser showed for: ${command[*]}"
 }
+command_prefix=() # a command open_chooser starts the program through
 main_window_shows() { xdotool search --all --onlyvisible --pid "$app" --name Vantrel 2>/dev/null; }
 
 # The records' folder typed into the chooser's file-name field, which has the
@@ -271,6 +303,68 @@ status=0
 wait "$app" || status=$?
 [ "$status" = 0 ] || fail "Cancel in the folder chooser: exit status $status, not 0"
 echo "window-test: Cancel in the folder chooser ended the program with status 0 and no window"
+
+# A folder the program cannot read, as another user meets it: where the test
+# runs as root, root's rights to read and search any folder are taken out of
+# the program's bounding set (util-linux's setpriv), as no other user has them.
+as_user=()
+[ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+error_box() { wait_for_window 20 --all --pid "$app" --name '^vantrel2sgf$'; }
+main_window() { xdotool search --all --onlyvisible --pid "$app" --name 'Vantrel」' 2>/dev/null; }
+
+# A folder chosen that cannot be entered: Qt's own chooser takes only a
+# folder it can enter, so the folder chosen is removed between the choice and
+# the program's entering it (a preloaded library removes it at that moment).
+# The error box says so, and the chooser opens again; Cancel there ends the
+# program with status 0, and no main window ever shows.
+cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$work/vanish.so" tests/window/remove_folder_at_entry.c -ldl
+vanishing=$work/vanishing
+mkdir "$vanishing" # empty, so that it can be removed
+command_prefix=(env VANISHING_FOLDER="$vanishing" LD_PRELOAD="$work/vanish.so")
+open_chooser
+command_prefix=()
+xdotool windowactivate --sync "$chooser"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$vanishing"
+xdotool key --clearmodifiers Return
+box=$(error_box) || fail "a folder chosen that cannot be entered: no error box"
+[ ! -e "$vanishing" ] || fail "a folder chosen that cannot be entered: it was never entered"
+[ -z "$(main_window)" ] || fail "a folder chosen that cannot be entered: the main window showed"
+xdotool windowactivate --sync "$box"
+xdotool key --clearmodifiers Return
+chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
+  fail "a folder chosen that cannot be entered: no chooser after the error box"
+xdotool windowactivate --sync "$chooser"
+xdotool key --clearmodifiers Escape
+wait_for_exit "$app" 30 || fail "Cancel in the chooser after the error box did not end the program"
+status=0
+wait "$app" || status=$?
+[ "$status" = 0 ] || fail "Cancel in the chooser after the error box: exit status $status, not 0"
+[ -z "$(main_window)" ] || fail "a folder chosen that cannot be entered: the main window showed"
+echo "window-test: a folder chosen that cannot be entered: the error box, the chooser again, Cancel ended it with 0"
+
+# A folder that can be entered but not read (its files cannot be listed): the
+# error box, before the window; then the window, which stands as when there is
+# nothing to convert, and its close box ends the program with status 0.
+locked=$work/locked
+mkdir "$locked"
+cp samples/*.sgf "$locked/"
+chmod 0311 "$locked"
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "${as_user[@]}" "$program" "$locked") &
+app=$!
+pids+=("$app")
+box=$(error_box) || fail "a folder that cannot be read: no error box"
+[ -z "$(main_window)" ] || fail "a folder that cannot be read: the window showed before the error box"
+xdotool windowactivate --sync "$box"
+xdotool key --clearmodifiers Return
+window=$(wait_for_window 20 --all --pid "$app" --name 'Vantrel」') ||
+  fail "a folder that cannot be read: no window after the error box"
+xdotool windowactivate --sync "$window"
+xdotool key --clearmodifiers alt+F4
+expect_closed "a folder that cannot be read, its close box"
+[ ! -e "$locked/NewFile" ] || fail "a folder that cannot be read: something was written into it"
+chmod 0755 "$locked"
+echo "window-test: a folder that cannot be read: the error box, then the window, closed with status 0"
 
 # At a fractional scale factor the window manager rounds the client size Qt
 # asks for to the size increment Qt gives it, and the frame's margins come

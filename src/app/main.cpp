@@ -124,7 +124,7 @@ int main(int argc, char* argv[]) {
       if (!folder) return kExitDone;
       const auto reason = EnterFolder(folder->constData());
       if (!reason) break;
-      Application->ShowErrorBox(FolderErrorBox(
+      backend.ShowErrorBox(FolderErrorBox(
           Application->Title(), FolderNotOpened(folder->constData(), *reason) +
                                     "\n\nChoose a folder of record files (*.sgf) that can "
                                     "be opened, or Cancel."));
