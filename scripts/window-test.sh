@@ -93,13 +93,14 @@ open_window() {
   window=$(wait_for_window 20 --pid "$app") || fail "no window showed for: $*"
 }
 
-# expect_closed WHAT: the program $app, whose "Close" was just clicked, ends,
-# with exit status 0 (not killed by a signal, nor failing on its way out).
+# expect_closed WHAT: the program $app, just told to end (a click on "Close",
+# its close box, Cancel in its chooser), ends, with exit status 0 (not killed
+# by a signal, nor failing on its way out).
 expect_closed() {
-  wait_for_exit "$app" 30 || fail "$1: a click on Close did not end the program"
+  wait_for_exit "$app" 30 || fail "$1: the program did not end"
   local status=0
   wait "$app" || status=$?
-  [ "$status" = 0 ] || fail "$1: after a click on Close the program ended with exit status $status, not 0"
+  [ "$status" = 0 ] || fail "$1: the program ended with exit status $status, not 0"
 }
 
 # Started from another folder with the records' folder as its argument, as a
@@ -309,8 +310,16 @@ echo "window-test: Cancel in the folder chooser ended the program with status 0 
 # the program's bounding set (util-linux's setpriv), as no other user has them.
 as_user=()
 [ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
-error_box() { wait_for_window 20 --all --pid "$app" --name '^vantrel2sgf$'; }
 main_window() { xdotool search --all --onlyvisible --pid "$app" --name 'Vantrel」' 2>/dev/null; }
+# dismiss_error_box WHAT: waits for the error box of the program $app, checks
+# that no main window shows beside it, and closes the box with Return.
+dismiss_error_box() {
+  local box
+  box=$(wait_for_window 20 --all --pid "$app" --name '^vantrel2sgf$') || fail "$1: no error box"
+  [ -z "$(main_window)" ] || fail "$1: the main window showed with the error box"
+  xdotool windowactivate --sync "$box"
+  xdotool key --clearmodifiers Return
+}
 
 # A folder chosen that cannot be entered: Qt's own chooser takes only a
 # folder it can enter, so the folder chosen is removed between the choice and
@@ -327,19 +336,13 @@ xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 5 "$vanishing"
 xdotool key --clearmodifiers Return
-box=$(error_box) || fail "a folder chosen that cannot be entered: no error box"
+dismiss_error_box "a folder chosen that cannot be entered"
 [ ! -e "$vanishing" ] || fail "a folder chosen that cannot be entered: it was never entered"
-[ -z "$(main_window)" ] || fail "a folder chosen that cannot be entered: the main window showed"
-xdotool windowactivate --sync "$box"
-xdotool key --clearmodifiers Return
 chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
   fail "a folder chosen that cannot be entered: no chooser after the error box"
 xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers Escape
-wait_for_exit "$app" 30 || fail "Cancel in the chooser after the error box did not end the program"
-status=0
-wait "$app" || status=$?
-[ "$status" = 0 ] || fail "Cancel in the chooser after the error box: exit status $status, not 0"
+expect_closed "Cancel in the chooser after the error box"
 [ -z "$(main_window)" ] || fail "a folder chosen that cannot be entered: the main window showed"
 echo "window-test: a folder chosen that cannot be entered: the error box, the chooser again, Cancel ended it with 0"
 
@@ -353,10 +356,7 @@ chmod 0311 "$locked"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "${as_user[@]}" "$program" "$locked") &
 app=$!
 pids+=("$app")
-box=$(error_box) || fail "a folder that cannot be read: no error box"
-[ -z "$(main_window)" ] || fail "a folder that cannot be read: the window showed before the error box"
-xdotool windowactivate --sync "$box"
-xdotool key --clearmodifiers Return
+dismiss_error_box "a folder that cannot be read"
 window=$(wait_for_window 20 --all --pid "$app" --name 'Vantrel」') ||
   fail "a folder that cannot be read: no window after the error box"
 xdotool windowactivate --sync "$window"

@@ -2,7 +2,10 @@
 // program (or on a shortcut to it, or sent to it with "Send to") as its one
 // argument, and a shortcut's target can carry --utf8. The program works in
 // that folder as if started there; an argument that is no folder it can
-// enter is told in the error box, and no window opens.
+// enter is told in the error box, and no window opens. Also the error boxes'
+// texts both window programs show for a folder: one that cannot be entered
+// (here, and a folder chosen in the Linux folder chooser) and one whose files
+// cannot be listed.
 #pragma once
 
 #include <optional>
@@ -17,8 +20,8 @@ struct FolderArguments {
 
 // Reads `arguments` (after the program's name; names as the file system
 // spells them) by the rules all three programs share (ArgumentReader.h; this
-// one takes --utf8 alone) and enters the folder among them. Returns nothing to go on, or
-// the error box's text (UTF-8, the name as the file system spells it): for
+// one takes --utf8 alone) and enters the folder among them. Returns nothing
+// to go on, or the error box's text (UTF-8, the name as the file system spells it): for
 // an unknown option, more than one folder, or a folder that cannot be
 // entered.
 std::optional<std::string> ReadFolderArguments(std::span<const std::string> arguments,
