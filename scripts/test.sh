@@ -15,9 +15,15 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The corpus of real records must be there: the tests that read it fail
 # without it instead of skipping. It stands beside the clone
-# (../shared/corpus/sgf), or where VANTREL_CORPUS says.
-if [ -z "${VANTREL_CORPUS:-}" ] && [ -d ../shared/corpus/sgf ]; then
-  VANTREL_CORPUS=$(cd ../shared/corpus/sgf && pwd)
+# (../shared/corpus/sgf), or beside the repository a scratch clone was made
+# from (its origin, when that is a folder), or where VANTREL_CORPUS says.
+if [ -z "${VANTREL_CORPUS:-}" ]; then
+  for base in . "$(git config --get remote.origin.url 2>/dev/null || true)"; do
+    if [ -n "$base" ] && [ -d "$base/../shared/corpus/sgf" ]; then
+      VANTREL_CORPUS=$(cd "$base/../shared/corpus/sgf" && pwd)
+      break
+    fi
+  done
 fi
 export VANTREL_CORPUS=${VANTREL_CORPUS:-$PWD/../shared/corpus/sgf}
 export VANTREL_REQUIRE_CORPUS=1
