@@ -3,11 +3,10 @@
 //
 // A record whose text is valid UTF-8 has none: UTF-8 never puts an ASCII byte
 // inside a character. Any other record takes them from the charset its first
-// CA property names (the first "CA[" with no letter before it), trimmed and
-// compared without case:
-//   none          UTF-8, US-ASCII, ISO-8859-*, Latin-*, Windows-125x, CP125x,
-//                 macintosh, KOI8-*, EUC-JP, EUC-KR: no second byte below 0xA1
-//   0x81..0xFE    GBK, GB18030, GB2312, EUC-CN, CP936, Big5, CP950
+// CA property names (DeclaredCharset.h):
+//   none          single-byte charsets, EUC-JP, EUC-KR, ISO-2022-JP, UTF-8,
+//                 UTF-16: no second byte below 0xA1, or none at all
+//   0x81..0xFE    GBK (GB2312, EUC-CN), GB18030, Big5
 //   code page 932 everything else: no CA, Shift_JIS by any name, unknown names
 #pragma once
 

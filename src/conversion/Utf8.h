@@ -46,3 +46,7 @@ constexpr Utf8Lead Utf8LeadOf(unsigned char lead, bool surrogates = false) {
 // of one to four bytes, no surrogate (U+D800..U+DFFF), nothing above U+10FFFF,
 // no sequence cut short and no continuation byte on its own. Empty bytes are.
 bool IsValidUtf8(std::string_view bytes);
+
+// How many bytes at the start of `bytes` are well-formed UTF-8: the offset of
+// the first sequence that is not, or the size.
+std::size_t Utf8ValidLength(std::string_view bytes);

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 
 #include "conversion/Utf8.h"
+#include "platform/text/CharsetDecoding.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Cp932Decoding.h"
 
@@ -149,4 +151,38 @@ std::string Cp932CharacterAsUtf8(std::string_view character) {
   const std::size_t rc = iconv(converter.cd, &src, &src_left, &dst, &dst_left);
   if (rc == static_cast<std::size_t>(-1) || src_left != 0) return {};
   return std::string(decoded, sizeof decoded - dst_left);
+}
+
+namespace {
+
+// One character by an iconv descriptor, reset first: its UTF-8, or empty when
+// iconv takes the bytes for no character or leaves some unread.
+std::string CharacterByIconv(iconv_t cd, std::string_view character) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(character.data());
+  std::size_t src_left = character.size();
+  char decoded[16];
+  char* dst = decoded;
+  std::size_t dst_left = sizeof decoded;
+  const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+  if (rc == static_cast<std::size_t>(-1) || src_left != 0) return {};
+  // A stateful converter may hold back its last character until flushed.
+  if (iconv(cd, nullptr, nullptr, &dst, &dst_left) == static_cast<std::size_t>(-1)) return {};
+  return std::string(decoded, sizeof decoded - dst_left);
+}
+
+}  // namespace
+
+// Each charset's converter is opened once, for the program's life; records
+// are read on one thread.
+std::string SystemCharacterAsUtf8(const Charset& charset, std::string_view character) {
+  if (charset.form == CharacterForm::kCodePage932) return Cp932CharacterAsUtf8(character);
+  static std::map<std::string_view, iconv_t> converters;
+  auto found = converters.find(charset.iconv_name);
+  if (found == converters.end()) {
+    const std::string name(charset.iconv_name);
+    found = converters.emplace(charset.iconv_name, iconv_open("UTF-8", name.c_str())).first;
+  }
+  if (found->second == reinterpret_cast<iconv_t>(-1)) return {};
+  return CharacterByIconv(found->second, character);
 }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/text/CharsetDecoding.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Cp932Decoding.h"
 
@@ -102,6 +103,14 @@ std::string Cp932CharacterAsUtf8(std::string_view character) {
   }
   bool ok = false;
   const std::wstring wide = ToWide(kShiftJis, character, MB_ERR_INVALID_CHARS, ok);
+  if (!ok || wide.empty()) return {};
+  return FromWide(CP_UTF8, wide, 0, nullptr);
+}
+
+std::string SystemCharacterAsUtf8(const Charset& charset, std::string_view character) {
+  if (charset.form == CharacterForm::kCodePage932) return Cp932CharacterAsUtf8(character);
+  bool ok = false;
+  const std::wstring wide = ToWide(charset.code_page, character, MB_ERR_INVALID_CHARS, ok);
   if (!ok || wide.empty()) return {};
   return FromWide(CP_UTF8, wide, 0, nullptr);
 }
