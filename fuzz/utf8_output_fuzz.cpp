@@ -2,7 +2,10 @@
 // a text read as code page 932 gives, through the table and its fast steps,
 // the UTF-8 that asking the system's converter one character at a time gives,
 // or stops at the same byte; that whatever is saved as UTF-8 is UTF-8; and
-// that declaring CA[UTF-8] once more changes nothing.
+// that declaring CA[UTF-8] once more changes nothing. The first byte draws
+// the charset the text declares (any the program knows, an unknown name, or
+// none); a text read from it must be UTF-8 too, and so must a record of zero
+// bytes read as UTF-16.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,7 @@
 
 #include "app/Utf8Output.h"
 #include "conversion/CharsetDeclaration.h"
+#include "conversion/DeclaredCharset.h"
 #include "conversion/LeadBytes.h"
 #include "conversion/Utf8.h"
 #include "platform/text/Cp932Decoding.h"
@@ -39,6 +43,15 @@ std::size_t SlowRead(std::string_view in, std::string& out) {
   return at;
 }
 
+// Whatever is saved as UTF-8 is UTF-8, declared so in every game: declaring
+// again changes nothing.
+void RequireUtf8Output(const std::string& output) {
+  Require(IsValidUtf8(output), "saved as UTF-8 but is no UTF-8");
+  std::string again = output;
+  DeclareUtf8Charset(again);
+  Require(again == output, "declaring CA[UTF-8] again changes the text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,14 +69,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(unread_at == stopped, "stops at another byte than the converter");
   }
 
-  std::size_t unread = 0;
-  if (const auto output = OutputAsUtf8(bytes, unread)) {
-    Require(IsValidUtf8(*output), "saved as UTF-8 but is no UTF-8");
-    std::string again = *output;
-    DeclareUtf8Charset(again);
-    Require(again == *output, "declaring CA[UTF-8] again changes the text");
-  } else {
+  NotReadAsUtf8 why;
+  if (const auto output = OutputAsUtf8(bytes, why)) {
+    RequireUtf8Output(*output);
+  } else if (bytes.find("CA[") == std::string_view::npos) {
+    // Declaring no charset, it is UTF-8 or code page 932, or neither.
     Require(!read && !IsValidUtf8(bytes), "saved in its own bytes though it reads");
+  } else {
+    Require(why.unread_at < bytes.size(), "stops beyond the text");
+  }
+
+  // The same bytes under a charset's declaration.
+  if (size == 0) return 0;
+  const auto charsets = KnownCharsets();
+  const std::size_t drawn = data[0] % (charsets.size() + 1);
+  const std::string_view name = drawn < charsets.size() ? charsets[drawn].name : "unknown";
+  std::string declared = "(;CA[" + std::string(name) + "]";
+  declared.append(bytes.substr(1));
+  if (const auto output = OutputAsUtf8(declared, why)) {
+    RequireUtf8Output(*output);
+  } else {
+    Require(why.unread_at < declared.size(), "stops beyond the text");
+  }
+  std::string utf16;
+  if (ReadUtf16Record(bytes, utf16, why) == Utf16Record::kRead) {
+    Require(IsValidUtf8(utf16), "UTF-16 read into no UTF-8");
+    Require(utf16.find('\0') == std::string::npos, "UTF-16 read into a zero byte");
   }
   return 0;
 }

@@ -36,13 +36,24 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     working_slot_ = slot;
     const std::string_view name = WorkingRecord();
     FileIdentity record;
+    record_in_utf8_ = false;
     if (Memo1->LoadWholeFromFile(name, &record)) {
       // A record holding a zero byte (UTF-16, or a stray zero) is no text the
-      // conversion can read: it is kept whole, its bytes as they stand.
-      Memo1->SaveToFile(OutputPath(name), record);
-      Memo1->Clear();
-      if (OnRecordSaved) OnRecordSaved(name, RecordSaved::kSavedWhole);
-      continue;
+      // conversion can read: it is kept whole, its bytes as they stand. For
+      // UTF-8 outputs a record in UTF-16 is read into UTF-8 first.
+      std::string utf8;
+      NotReadAsUtf8 why;
+      const Utf16Record utf16 =
+          SaveAsUtf8 ? ReadUtf16Record(Memo1->Text(), utf8, why) : Utf16Record::kNotUtf16;
+      if (utf16 != Utf16Record::kRead) {
+        Memo1->SaveToFile(OutputPath(name), record);
+        Memo1->Clear();
+        if (utf16 == Utf16Record::kNotRead && OnSavedInOwnBytes) OnSavedInOwnBytes(name, why);
+        if (OnRecordSaved) OnRecordSaved(name, RecordSaved::kSavedWhole);
+        continue;
+      }
+      Memo1->SetText(std::move(utf8));
+      record_in_utf8_ = true;
     }
     // The texts move between the memo and the workspace rather than being
     // copied, so that a large record is held once: the loaded text into
@@ -79,13 +90,17 @@ void TForm1::SaveMemo(std::string_view name, const FileIdentity& record) {
   if (SaveAsUtf8) {
     // The UTF-8 text is saved beside the memo, which keeps the batch's own:
     // a record saved as loaded goes back to the workspace as it was.
-    std::size_t unread_at = 0;
-    if (const auto utf8 = OutputAsUtf8(Memo1->Text(), unread_at)) {
+    if (record_in_utf8_) {
+      SaveRecordText(output, DeclaredAsUtf8(Memo1->Text()), record);
+      return;
+    }
+    NotReadAsUtf8 why;
+    if (const auto utf8 = OutputAsUtf8(Memo1->Text(), why)) {
       SaveRecordText(output, *utf8, record);
       return;
     }
     Memo1->SaveToFile(output, record);
-    if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, unread_at);
+    if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, why);
     return;
   }
   Memo1->SaveToFile(output, record);

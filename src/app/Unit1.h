@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Utf8Output.h"
 #include "conversion/RecordWorkspace.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
@@ -47,13 +48,14 @@ class TForm1 : public TForm, public RecordWorkspace {
   std::function<void(std::string_view name, RecordSaved how)> OnRecordSaved;
 
   // Every output saved as UTF-8 with CA[UTF-8] in each game's root, where its
-  // text can be read as UTF-8 or code page 932 (--utf8); otherwise, and by
-  // default, byte for byte as the batch makes it.
+  // text can be read from the charset it declares (Utf8Output.h; --utf8);
+  // otherwise, and by default, byte for byte as the batch makes it.
   bool SaveAsUtf8 = false;
   // Called, with SaveAsUtf8, for an output saved in its own bytes since its
-  // text is neither UTF-8 nor code page 932: `unread_at` is the offset of the
-  // first byte that begins no code page 932 character, in the output.
-  std::function<void(std::string_view name, std::size_t unread_at)> OnSavedInOwnBytes;
+  // text cannot be read from its charset: `why` tells the charset and the
+  // offset of the first byte that begins no character of it, in the output
+  // (in the record, for one saved whole).
+  std::function<void(std::string_view name, const NotReadAsUtf8& why)> OnSavedInOwnBytes;
 
   // The record file the batch is working on, or was when an error ended it;
   // empty before the first.
@@ -76,6 +78,8 @@ class TForm1 : public TForm, public RecordWorkspace {
 
   // The slot of FileNames the batch is working on; -1 outside a batch.
   int working_slot_ = -1;
+  // The record at work was read into UTF-8 before its conversion.
+  bool record_in_utf8_ = false;
 };
 
 extern TForm1* Form1;

@@ -102,11 +102,12 @@ void ReportEachRecord(TForm1& form) {
 
 // --utf8: an output saved in its own bytes, on a line of standard error.
 void ReportSavedInOwnBytes(TForm1& form) {
-  form.OnSavedInOwnBytes = [](std::string_view name, std::size_t unread_at) {
+  form.OnSavedInOwnBytes = [](std::string_view name, const NotReadAsUtf8& why) {
     std::fprintf(stderr,
-                 "vantrel2sgf-batch: %s: byte %zu of the output begins no Shift-JIS character; "
+                 "vantrel2sgf-batch: %s: byte %zu of the output begins no %.*s character; "
                  "saved as it is, not as UTF-8\n",
-                 FileNameForDisplay(name).c_str(), unread_at);
+                 FileNameForDisplay(name).c_str(), why.unread_at,
+                 static_cast<int>(why.charset.size()), why.charset.data());
   };
 }
 

@@ -195,6 +195,23 @@ TEST(BatchRunnerTest, Utf8TellsOfAnOutputSavedInItsOwnBytes) {
   EXPECT_EQ(ReadFile("NewFile/fine.sgf"), "(;CA[UTF-8]GM[1]C[表];B[aa];W[bb])");
 }
 
+// --utf8 reads a record from the charset it declares: one that declares Big5
+// but holds a byte no Big5 character begins with is saved in its own bytes,
+// named with that charset; the batch ends as usual.
+TEST(BatchRunnerTest, Utf8TellsOfARecordNotInTheCharsetItDeclares) {
+  TempFolder folder;
+  WriteFile("big5.sgf", "(;CA[Big5]C[ok\xFF];B[aa];W[bb])");
+  WriteFile("latin.sgf", "(;CA[ISO-8859-1]C[Tr\xE8s];B[aa];W[bb])");
+  const Outcome run = RunBatch("--utf8");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "SGF File Count : 2\nConvert OK.  bye-bye.\n");
+  EXPECT_EQ(run.err,
+            "vantrel2sgf-batch: big5.sgf: byte 14 of the output begins no Big5 character; "
+            "saved as it is, not as UTF-8\n");
+  EXPECT_EQ(ReadFile("NewFile/big5.sgf"), "(;CA[Big5]C[ok\xFF];B[aa];W[bb])");
+  EXPECT_EQ(ReadFile("NewFile/latin.sgf"), "(;CA[UTF-8]C[Très];B[aa];W[bb])");
+}
+
 TEST(BatchRunnerTest, AnErrorGoesToStandardErrorInUtf8) {
   TempFolder folder;
   WriteFile("r.sgf", "(;GM[1];B[aa];W[bb])");

@@ -1,7 +1,8 @@
 // The batch with every output saved as UTF-8 (--utf8): record bytes beside
 // the bytes that reach "NewFile", converted and saved-as-loaded records alike,
-// and the records whose text is no code page 932, which are saved in their
-// own bytes and named with the offset of the first byte not read.
+// each read from the charset it declares, and the records whose text is not
+// that charset, which are saved in their own bytes and named with the charset
+// and the offset of the first byte not read.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,11 +24,33 @@ using testing_support::WriteFile;
 
 constexpr std::size_t kAsUtf8 = static_cast<std::size_t>(-1);
 
+// `utf8`, characters of the Basic Multilingual Plane, as UTF-16.
+std::string Utf16(std::string_view utf8, bool little_endian) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+    unsigned code = length == 1 ? byte : length == 2 ? byte & 0x1Fu : byte & 0x0Fu;
+    for (std::size_t k = 1; k < length; ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3Fu);
+    }
+    const char high = static_cast<char>(code >> 8);
+    const char low = static_cast<char>(code & 0xFF);
+    out += little_endian ? low : high;
+    out += little_endian ? high : low;
+    at += length;
+  }
+  return out;
+}
+
+const std::string kInlineGame = "(;GM[1]CA[UTF-16]C[碁];B[aa](;W[ab]);W[bb])";
+
 const struct {
   const char* name;
   std::string in;
   std::string out;
-  std::size_t unread_at;  // kAsUtf8, or where the output's text stops being code page 932
+  std::size_t unread_at;              // kAsUtf8, or where the text stops being its charset
+  const char* charset = "Shift-JIS";  // the charset named then
 } kRecords[] = {
     // ソ and 表 end in 0x5C, 評 in 0x5D, each right before "]".
     {"second-bytes.sgf", "(;GM[1];B[aa]C[\x83\x5C\x95\x5C];W[bb]C[\x95\x5D])"s,
@@ -59,6 +82,53 @@ const struct {
      "(;GM[1]C[ok\x85\x40]\r\n(;B[aa])\r\n(;B[bb])\r\n)"s, 11},
     {"byte-ff.sgf", "(;GM[1]C[\xFF])"s, "(;GM[1]C[\xFF])"s, 9},
     {"lead-byte-last.sgf", "(;GM[1]C[x])\x82"s, "(;GM[1]C[x])\x82"s, 12},
+
+    // Each read from the charset it declares. "è" and "s" would make one
+    // kanji of code page 932, and "é" with the "]" after it another.
+    {"latin-1.sgf", "(;GM[1]CA[ISO-8859-1]C[Tr\xE8s bien jou\xE9];B[aa];W[bb])"s,
+     "(;GM[1]CA[UTF-8]C[Très bien joué];B[aa];W[bb])"s, kAsUtf8},
+    {"euc-kr.sgf", "(;CA[EUC-KR]C[\xB9\xD9\xB5\xCF is fun])"s, "(;CA[UTF-8]C[바둑 is fun])"s,
+     kAsUtf8},
+    {"cyrillic.sgf", "(;CA[ windows-1251 ]C[\xCF\xF0\xE8\xE2\xE5\xF2])"s, "(;CA[UTF-8]C[Привет])"s,
+     kAsUtf8},
+    {"koi8-r.sgf", "(;CA[KOI8-R]PB[\xF0\xD2\xC9\xD7\xC5\xD4])"s, "(;CA[UTF-8]PB[Привет])"s,
+     kAsUtf8},
+    {"macintosh.sgf", "(;CA[macintosh]GN[caf\x8E])"s, "(;CA[UTF-8]GN[café])"s, kAsUtf8},
+    {"euc-jp.sgf", "(;CA[EUC-JP]C[\xC6\xFC\xCB\xDC\xA4\xCE\xB8\xEB])"s, "(;CA[UTF-8]C[日本の碁])"s,
+     kAsUtf8},
+    {"gb2312.sgf", "(;CA[GB2312]C[\xCE\xA7\xC6\xE5])"s, "(;CA[UTF-8]C[围棋])"s, kAsUtf8},
+    {"gb18030.sgf", "(;CA[gb18030]C[\xCE\xA7\xC6\xE5])"s, "(;CA[UTF-8]C[围棋])"s, kAsUtf8},
+    // 許 and 功 end in "\" in Big5: the value ends at the "]" after them.
+    {"big5.sgf", "(;CA[Big5]C[\xB3\x5C\xA5\x5C];B[aa](;W[ab]);W[bb])"s,
+     "(;CA[UTF-8]C[許功];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)"s, kAsUtf8},
+    {"not-big5.sgf", "(;CA[Big5]C[ok\xFF])"s, "(;CA[Big5]C[ok\xFF])"s, 14, "Big5"},
+    // Seven bits, so valid UTF-8 too: its escape sequences are read, not kept.
+    {"iso-2022-jp.sgf", "(;CA[ISO-2022-JP]C[\x1B$B0O8k\x1B(B])"s, "(;CA[UTF-8]C[囲碁])"s, kAsUtf8},
+    {"not-utf-8.sgf", "(;CA[UTF-8]C[\x83\x5C])"s, "(;CA[UTF-8]C[\x83\x5C])"s, 13, "UTF-8"},
+    // A name not known: the rule of a record that declares none.
+    {"unknown.sgf", "(;CA[foo]C[\x83\x5C])"s, "(;CA[UTF-8]C[ソ])"s, kAsUtf8},
+    // Games of one record in charsets of their own; one that declares none is
+    // read as the record.
+    {"mixed.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[KOI8-R]C[\xF0\xD2])(;C[\xE9])"s,
+     "(;CA[UTF-8]C[café])\r\n\r\n(;CA[UTF-8]C[Пр])\r\n\r\n(;CA[UTF-8]C[é])"s, kAsUtf8},
+    {"mixed-not-read.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[Big5]C[\xFF])"s,
+     "(;CA[ISO-8859-1]C[caf\xE9])\r\n\r\n(;CA[Big5]C[\xFF])"s, 40, "Big5"},
+    // Read as the record (ISO-8859-1, no lead bytes), the "\" of ソ escapes
+    // the "]" after it and the value goes on into the next game; read as
+    // Shift_JIS, it does not: the games are not the reader's.
+    {"mixed-values-part.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[Shift_JIS]C[\x83\x5C])(;C[x])"s,
+     "(;CA[ISO-8859-1]C[caf\xE9])\r\n\r\n(;CA[Shift_JIS]C[\x83\x5C])(;C[x])"s, 28, "Shift-JIS"},
+    // UTF-16 is read before the conversion, which then reads it as UTF-8.
+    {"utf-16le-bom.sgf", "\xFF\xFE"s + Utf16(kInlineGame, true),
+     "(;GM[1]CA[UTF-8]C[碁];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)"s, kAsUtf8},
+    {"utf-16be.sgf", Utf16(kInlineGame, false),
+     "(;GM[1]CA[UTF-8]C[碁];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)"s, kAsUtf8},
+    {"utf-16-lone-surrogate.sgf", "\xFF\xFE(\0;\0\x00\xDC"s, "\xFF\xFE(\0;\0\x00\xDC"s, 6,
+     "UTF-16LE"},
+    // A UTF-16 value in a record of ASCII, as some programs wrote one.
+    {"utf-16-inside.sgf", "(;CA[UTF-16LE]C[h\0i\0])"s, "(;CA[UTF-16LE]C[h\0i\0])"s, 0, "UTF-16LE"},
+    // A stray zero byte in a record that declares no UTF-16: saved whole.
+    {"zero-byte.sgf", "(;GM[1]C[a\0b])"s, "(;GM[1]C[a\0b])"s, kAsUtf8},
 };
 
 class Utf8OutputTest : public ::testing::Test {
@@ -76,9 +146,9 @@ TEST_F(Utf8OutputTest, EveryOutputAsUtf8WithItsCharsetDeclared) {
   Application->Initialize("vantrel2sgf");
   TForm1& form = *Application->CreateForm<TForm1>();
   form.SaveAsUtf8 = true;
-  std::map<std::string, std::size_t> own_bytes;
-  form.OnSavedInOwnBytes = [&](std::string_view name, std::size_t unread_at) {
-    own_bytes.emplace(name, unread_at);
+  std::map<std::string, NotReadAsUtf8> own_bytes;
+  form.OnSavedInOwnBytes = [&](std::string_view name, const NotReadAsUtf8& why) {
+    own_bytes.emplace(name, why);
   };
   ASSERT_TRUE(form.Button1->Click());
   for (const auto& record : kRecords) {
@@ -89,10 +159,11 @@ TEST_F(Utf8OutputTest, EveryOutputAsUtf8WithItsCharsetDeclared) {
       EXPECT_EQ(told, own_bytes.end());
     } else {
       ASSERT_NE(told, own_bytes.end());
-      EXPECT_EQ(told->second, record.unread_at);
+      EXPECT_EQ(told->second.unread_at, record.unread_at);
+      EXPECT_EQ(told->second.charset, record.charset);
     }
   }
-  EXPECT_EQ(own_bytes.size(), 4u);
+  EXPECT_EQ(own_bytes.size(), 10u);
 }
 
 // Without the option every output is the batch's own bytes, as before.
@@ -107,9 +178,9 @@ TEST_F(Utf8OutputTest, WithoutTheOptionNothingChanges) {
 // A text in UTF-8 already is not read as code page 932 a second time, though
 // its bytes would pass for code page 932 too.
 TEST(Utf8OutputTextTest, Utf8TextKeepsItsBytes) {
-  std::size_t unread_at = 0;
+  NotReadAsUtf8 why;
   // "ｱ" in UTF-8 (EF BD B1) reads in code page 932 as a pair and a katakana.
-  const auto utf8 = OutputAsUtf8("(;C[\xEF\xBD\xB1])", unread_at);
+  const auto utf8 = OutputAsUtf8("(;C[\xEF\xBD\xB1])", why);
   ASSERT_TRUE(utf8.has_value());
   EXPECT_BYTES(*utf8, "(;CA[UTF-8]C[\xEF\xBD\xB1])");
 }

@@ -102,4 +102,7 @@ function main() {
   process.exit(failures ? 1 : 0)
 }
 
-main()
+// charsets.js compares its trees the same way.
+module.exports = {compareGames}
+
+if (require.main === module) main()

@@ -177,12 +177,19 @@ std::string CharacterByIconv(iconv_t cd, std::string_view character) {
 // are read on one thread.
 std::string SystemCharacterAsUtf8(const Charset& charset, std::string_view character) {
   if (charset.form == CharacterForm::kCodePage932) return Cp932CharacterAsUtf8(character);
-  static std::map<std::string_view, iconv_t> converters;
-  auto found = converters.find(charset.iconv_name);
-  if (found == converters.end()) {
-    const std::string name(charset.iconv_name);
-    found = converters.emplace(charset.iconv_name, iconv_open("UTF-8", name.c_str())).first;
-  }
-  if (found->second == reinterpret_cast<iconv_t>(-1)) return {};
-  return CharacterByIconv(found->second, character);
+  struct Converter {
+    explicit Converter(std::string_view from)
+        : cd(iconv_open("UTF-8", std::string(from).c_str())) {}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+    iconv_t cd;
+  };
+  static std::map<std::string_view, Converter> converters;
+  const Converter& converter =
+      converters.try_emplace(charset.iconv_name, charset.iconv_name).first->second;
+  if (converter.cd == reinterpret_cast<iconv_t>(-1)) return {};
+  return CharacterByIconv(converter.cd, character);
 }
