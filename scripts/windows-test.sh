@@ -254,6 +254,18 @@ for cp in 932 1252; do
   (cd "$folder" && wine_run "$batch_exe" --utf8 >"$work/batch-utf8-$cp.log" 2>&1) ||
     fail "--utf8: the batch runner under code page $cp ended with status $?"
   same_outputs "$work/linux-utf8" "$folder" "--utf8, the batch runner (code page $cp)"
+  # The records saved in their own bytes (the corpus's charset samples that
+  # are not in the charset they declare), named with the same charset and
+  # offset; names in ASCII only, as the console's code page spells others.
+  told_linux=$(grep -a 'not as UTF-8$' "$work/linux-utf8.log" | LC_ALL=C grep -a -v '[^ -~]' | sort)
+  told_windows=$(tr -d '\r' <"$work/batch-utf8-$cp.log" | grep -a 'not as UTF-8$' |
+    LC_ALL=C grep -a -v '[^ -~]' | sed 's/vantrel2sgf-batch\.exe:/vantrel2sgf-batch:/' | sort)
+  if [ "$told_linux" = "$told_windows" ]; then
+    echo "  --utf8, code page $cp: $(printf '%s' "$told_linux" | grep -c .) records saved in their own bytes, told as on Linux"
+  else
+    fail "--utf8, code page $cp: the records saved in their own bytes are told otherwise than on Linux"
+    diff <(printf '%s\n' "$told_linux") <(printf '%s\n' "$told_windows") | head -n 10 >&2
+  fi
 done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
   fail "--utf8: the table of characters came out as Shift-JIS"

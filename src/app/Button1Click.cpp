@@ -40,15 +40,20 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     if (Memo1->LoadWholeFromFile(name, &record)) {
       // A record holding a zero byte (UTF-16, or a stray zero) is no text the
       // conversion can read: it is kept whole, its bytes as they stand. For
-      // UTF-8 outputs a record in UTF-16 is read into UTF-8 first.
+      // UTF-8 outputs a record in UTF-16 is read into UTF-8 first, and any
+      // other is saved as UTF-8 unconverted where its charset reads it.
       std::string utf8;
       NotReadAsUtf8 why;
       const Utf16Record utf16 =
           SaveAsUtf8 ? ReadUtf16Record(Memo1->Text(), utf8, why) : Utf16Record::kNotUtf16;
       if (utf16 != Utf16Record::kRead) {
-        Memo1->SaveToFile(OutputPath(name), record);
+        if (utf16 == Utf16Record::kNotUtf16) {
+          SaveMemo(name, record);
+        } else {
+          Memo1->SaveToFile(OutputPath(name), record);
+          if (OnSavedInOwnBytes) OnSavedInOwnBytes(name, why);
+        }
         Memo1->Clear();
-        if (utf16 == Utf16Record::kNotRead && OnSavedInOwnBytes) OnSavedInOwnBytes(name, why);
         if (OnRecordSaved) OnRecordSaved(name, RecordSaved::kSavedWhole);
         continue;
       }

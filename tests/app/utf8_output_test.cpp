@@ -127,8 +127,11 @@ const struct {
      "UTF-16LE"},
     // A UTF-16 value in a record of ASCII, as some programs wrote one.
     {"utf-16-inside.sgf", "(;CA[UTF-16LE]C[h\0i\0])"s, "(;CA[UTF-16LE]C[h\0i\0])"s, 0, "UTF-16LE"},
-    // A stray zero byte in a record that declares no UTF-16: saved whole.
-    {"zero-byte.sgf", "(;GM[1]C[a\0b])"s, "(;GM[1]C[a\0b])"s, kAsUtf8},
+    // A stray zero byte in a record that is no UTF-16: not converted, but
+    // saved as UTF-8 where its charset reads it, and named where it does not.
+    {"zero-byte.sgf", "(;GM[1]C[a\0\x83\x5C])"s, "(;CA[UTF-8]GM[1]C[a\0ソ])"s, kAsUtf8},
+    {"zero-byte-latin-1.sgf", "(;CA[latin1]C[\0\xE9])"s, "(;CA[UTF-8]C[\0é])"s, kAsUtf8},
+    {"zero-byte-not-read.sgf", "(;CA[Big5]C[\0\xFF])"s, "(;CA[Big5]C[\0\xFF])"s, 13, "Big5"},
 };
 
 class Utf8OutputTest : public ::testing::Test {
@@ -163,7 +166,7 @@ TEST_F(Utf8OutputTest, EveryOutputAsUtf8WithItsCharsetDeclared) {
       EXPECT_EQ(told->second.charset, record.charset);
     }
   }
-  EXPECT_EQ(own_bytes.size(), 10u);
+  EXPECT_EQ(own_bytes.size(), 11u);
 }
 
 // Without the option every output is the batch's own bytes, as before.

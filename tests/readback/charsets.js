@@ -149,7 +149,7 @@ function main() {
     }
     const found = compareGames(expected, actual)
     if (found) {
-      fail(name, `record (${as}) and --utf8 output part: ${found}`)
+      fail(name, `record (${as}) and --utf8 output differ: ${found}`)
     } else {
       compared++
       console.log(`charsets/sabaki: ${name}: ${as}${note}: ${expected.length} game(s), ` +

@@ -151,7 +151,7 @@ read_charset() {
   fi
 }
 
-# Where EXPECTED and OUTPUT part, with the bytes around that place.
+# Where EXPECTED and OUTPUT first differ, with the bytes around that place.
 show_difference() {
   local expected=$1 output=$2 said at from file
   said=$(cmp -- "$expected" "$output" 2>&1 || true)
@@ -161,7 +161,7 @@ show_difference() {
     *) at=1 ;;
   esac
   from=$((at > 9 ? at - 9 : 0))
-  echo "    they part at byte $at (expected $(wc -c <"$expected") bytes, the --utf8 output $(wc -c <"$output")); from byte $((from + 1)):" >&2
+  echo "    first difference at byte $at (expected $(wc -c <"$expected") bytes, the --utf8 output $(wc -c <"$output")); from byte $((from + 1)):" >&2
   for file in "$expected" "$output"; do
     printf '    %-9s %s| %s\n' "$([ "$file" = "$expected" ] && echo expected || echo output)" \
       "$(od -An -tx1 -v -j "$from" -N 20 "$file" | tr -s ' \n' ' ')" \
@@ -205,13 +205,14 @@ done <"$charsets/utf8.stderr"
 
 # What each output of --utf8 must be: a UTF-16 record is read first and then
 # converted; any other record's plain output is read.
-declare -A how=() unread=()
+declare -A how=() unread=() declared_of=()
 for plain in "$charsets"/plain/NewFile/*.sgf; do
   [ -e "$plain" ] || break
   name=${plain##*/}
   [ -n "${named[$name]:-}" ] && continue
   read_charset "$plain"
   how[$name]="CA[$declared], read as $charset"
+  declared_of[$name]=$declared
   if [ -z "$declared" ]; then how[$name]="no CA, read as $charset"; fi
   if [ "$charset" = UTF-16 ]; then how[$name]="byte-order mark, ${how[$name]}"; fi
   case $charset in
@@ -268,6 +269,12 @@ for record in "$charsets"/plain/*.sgf; do
            "$(od -An -tx1 -v -j $((at > 8 ? at - 8 : 0)) -N 20 "$plain" | tr -s ' \n' ' ')" >&2
     fi
     failures=$((failures + 1))
+  elif [ -z "${declared_of[$name]:-}" ] && grep -qaF 'CA[UTF-8]' "$output" &&
+       perl -0777 -pe 's/CA\[UTF-8\]//g' "$output" | cmp -s "$charsets/expected/$name" -; then
+    # A record that declares no CA gets CA[UTF-8] put into each game's root:
+    # without them, the --utf8 output is its decoded text.
+    echo "charsets/iconv: $name: ${how[$name]}, CA[UTF-8] put in: the --utf8 output"
+    converted=$((converted + 1))
   elif ! cmp -s "$charsets/expected/$name" "$output"; then
     echo "charsets/iconv: $name: FAILED: ${how[$name]}, CA made UTF-8: not the --utf8 output" >&2
     show_difference "$charsets/expected/$name" "$output"
