@@ -264,7 +264,7 @@ for cp in 932 1252; do
     echo "  --utf8, code page $cp: $(printf '%s' "$told_linux" | grep -c .) records saved in their own bytes, told as on Linux"
   else
     fail "--utf8, code page $cp: the records saved in their own bytes are told otherwise than on Linux"
-    diff <(printf '%s\n' "$told_linux") <(printf '%s\n' "$told_windows") | head -n 10 >&2
+    diff <(printf '%s\n' "$told_linux") <(printf '%s\n' "$told_windows") | head -n 10 >&2 || true
   fi
 done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
