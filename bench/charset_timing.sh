@@ -7,8 +7,9 @@
 #   Big5, GBK,   the same kind of comment in each charset, declared in CA
 #   EUC-KR,
 #   ISO-8859-1
-#   games        short games, each declaring ISO-8859-1 or KOI8-R in turn, so
-#                that each game is read from its own charset
+#   games        140 games with comments as long as a record holds (about
+#                200 KiB in all), each declaring ISO-8859-1 or KOI8-R in turn,
+#                so that each game is read from its own charset
 #
 #   bash bench/charset_timing.sh [RUNS] [SIZE_MIB...]    defaults: 7, 16 64
 #   RUNNER=/path/to/vantrel2sgf-batch bash bench/charset_timing.sh
@@ -26,7 +27,7 @@ sizes=("$@")
 
 if [ -z "${RUNNER:-}" ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
-  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
+  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null 2>&1
 fi
 runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 
@@ -45,15 +46,15 @@ charset, mib = sys.argv[1], float(sys.argv[2])
 size = int(mib * 1024 * 1024)
 out = sys.stdout.buffer
 if charset == "games":
+    # As many games as a record holds (150 lines of play), each with a
+    # comment of its share of the size, up to the comment bytes a record holds:
+    # about 200 KiB at most.
     games = [("ISO-8859-1", "caf\u00e9 au lait ", "latin-1"), ("KOI8-R", "\u041f\u0440\u0438\u0432\u0435\u0442 ", "koi8-r")]
-    written = 0
-    n = 0
-    while written < size:
+    for n in range(140):
         name, words, codec = games[n % 2]
-        game = (f"(;GM[1]CA[{name}]C[" + words * 4 + "];B[pd];W[dd];B[pq])\r\n").encode(codec)
-        out.write(game)
-        written += len(game)
-        n += 1
+        length = min(size // 140, 1400)
+        comment = (words * (length // len(words) + 1))[:length]
+        out.write((f"(;GM[1]CA[{name}]C[" + comment + "];B[pd];W[dd];B[pq])\r\n").encode(codec))
     sys.exit(0)
 words = {"Shift_JIS": ("\u56f2\u7881\u306e\u5b9a\u77f3 joseki ", "cp932"),
          "Big5": ("\u570d\u68cb\u7684\u5b9a\u5f0f joseki ", "cp950"),
