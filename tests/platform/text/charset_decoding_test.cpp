@@ -156,6 +156,19 @@ const std::map<std::string_view, std::uint64_t> kTableHashes = {
     {"Big5", 0x4AD33F5E93C3A1F0u},
 };
 
+// A run of bytes below 0x80 is copied as it stands, without the table: each
+// charset read through one must read them as ASCII.
+TEST(CharsetDecodingTest, EveryTableReadsTheBytesBelow0x80AsAscii) {
+  for (const Charset& charset : KnownCharsets()) {
+    if (!HasTable(charset.form) || !CanDecode(charset)) continue;
+    for (int byte = 0; byte < 0x80; ++byte) {
+      const std::string character(1, static_cast<char>(byte));
+      EXPECT_EQ(DecodedCharacter(charset, character), character)
+          << charset.name << " byte " << byte;
+    }
+  }
+}
+
 TEST(CharsetDecodingTest, EveryTableReadsAlikeOnEverySystem) {
   for (const Charset& charset : KnownCharsets()) {
     if (!HasTable(charset.form) || !CanDecode(charset)) continue;
