@@ -1,5 +1,6 @@
 #include "app/Utf8Output.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "conversion/CharsetDeclaration.h"
@@ -32,8 +33,8 @@ std::string_view MessageName(const Charset* charset) {
 }
 
 // One part of a text read from `charset` (nothing: UTF-8 as it is, else code
-// page 932) and appended to `utf8`; false with `why` set, its offset counted
-// from `offset`.
+// page 932) into `utf8`; false with `why` set, its offset counted from
+// `offset`.
 bool ReadPart(std::string_view part, std::size_t offset, const Charset* charset, std::string& utf8,
               NotReadAsUtf8& why) {
   if (charset == nullptr) charset = IsValidUtf8(part) ? CharsetNamed("UTF-8") : &CodePage932();
@@ -44,16 +45,10 @@ bool ReadPart(std::string_view part, std::size_t offset, const Charset* charset,
     why = {offset, charset->name};
     return false;
   }
-  std::string read;
   std::size_t unread_at = 0;
-  if (!DecodeExact(*charset, part, read, unread_at)) {
+  if (!DecodeExact(*charset, part, utf8, unread_at)) {
     why = {offset + unread_at, MessageName(charset)};
     return false;
-  }
-  if (utf8.empty()) {
-    utf8 = std::move(read);
-  } else {
-    utf8 += read;
   }
   return true;
 }
@@ -68,36 +63,32 @@ std::optional<std::string> OutputAsUtf8(std::string_view text, NotReadAsUtf8& wh
   // that declares none is read as the record.
   std::vector<GameCharset> games;
   if (text.find("CA[") != text.rfind("CA[")) games = GameCharsets(text);
-  bool mixed = false;
-  for (const GameCharset& game : games) {
-    if (game.declares && ReadableCharset(game.declared) != record) mixed = true;
-  }
+  const auto own = std::find_if(games.begin(), games.end(), [&](const GameCharset& game) {
+    return game.declares && ReadableCharset(game.declared) != record;
+  });
 
   std::string utf8;
-  if (!mixed) {
+  if (own == games.end()) {
     if (!ReadPart(text, 0, record, utf8, why)) return std::nullopt;
   } else {
     utf8 = NewRecordText(text.size() + text.size() / 2);
-    utf8.clear();
+    std::string part;
     std::size_t from = 0;
     const Charset* charset = record;
     for (const GameCharset& game : games) {
-      if (!ReadPart(text.substr(from, game.begin - from), from, charset, utf8, why)) {
+      if (!ReadPart(text.substr(from, game.begin - from), from, charset, part, why)) {
         return std::nullopt;
       }
+      utf8 += part;
       from = game.begin;
       charset = game.declares ? ReadableCharset(game.declared) : record;
     }
-    if (!ReadPart(text.substr(from), from, charset, utf8, why)) return std::nullopt;
+    if (!ReadPart(text.substr(from), from, charset, part, why)) return std::nullopt;
+    utf8 += part;
     // Read so, the games must still be the reader's: where a game's lead bytes
     // end one of its values at another "]", the text is not read at all.
     if (!ReadAlike(text, utf8)) {
-      for (const GameCharset& game : games) {
-        if (game.declares && ReadableCharset(game.declared) != record) {
-          why = {game.begin, MessageName(ReadableCharset(game.declared))};
-          break;
-        }
-      }
+      why = {own->begin, MessageName(ReadableCharset(own->declared))};
       return std::nullopt;
     }
   }

@@ -1,16 +1,17 @@
 #include "platform/text/CharsetDecoding.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "conversion/LeadBytes.h"
 #include "conversion/Utf8.h"
-#include "platform/text/Cp932Decoding.h"
 #include "platform/text/LargeBuffers.h"
+#include "platform/text/Wtf8.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ std::size_t CharacterLength(CharacterForm form, const unsigned char* in, std::si
                             std::size_t size) {
   const unsigned char byte = in[at];
   switch (form) {
+    case CharacterForm::kCodePage932:
+      return IsLeadByte(byte) ? 2 : 1;
     case CharacterForm::kDoubleByte:
       return InRange(byte, 0x81, 0xFE) ? 2 : 1;
     case CharacterForm::kGb18030:
@@ -138,15 +141,61 @@ std::size_t CharacterLength(CharacterForm form, const unsigned char* in, std::si
   }
 }
 
-// Where the UTF-8 goes: the text's storage, sized once from its length.
-class Utf8Out {
+// How many bytes of `bytes` are 0x80 or above: each block's top bits moved
+// to the bottom of their bytes and summed by one multiplication.
+std::size_t HighBytes(std::string_view bytes) {
+  std::size_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t block;
+    std::memcpy(&block, bytes.data() + at, 8);
+    high += static_cast<std::size_t>((((block & 0x8080808080808080u) >> 7) * 0x0101010101010101u) >>
+                                     56);
+  }
+  for (; at < bytes.size(); ++at) high += static_cast<unsigned char>(bytes[at]) >> 7;
+  return high;
+}
+
+// Where the UTF-8 goes. Fresh memory is what a large text costs most, so the
+// storage is sized once from the text's high bytes: a character of two high
+// bytes grows by half, the common case for kanji, kana and hangul; other
+// characters grow more, and the text then grows as a string does. Characters
+// gather in a small buffer that stays in the cache and is appended a few
+// kilobytes at a time; a long run of ASCII is appended straight from the text.
+class Utf8Writer {
  public:
-  Utf8Out(std::string& out, std::size_t expected) : out_(out) { out_ = NewRecordText(expected); }
-  void Append(const char* bytes, std::size_t count) { out_.append(bytes, count); }
-  void Append(const Cell& cell) { out_.append(cell.bytes, cell.length); }
+  Utf8Writer(std::string& out, std::string_view text) : out_(out) {
+    out_ = NewRecordText(text.size() + HighBytes(text) / 2);
+  }
+  Utf8Writer(const Utf8Writer&) = delete;
+  Utf8Writer& operator=(const Utf8Writer&) = delete;
+  ~Utf8Writer() { Flush(); }
+
+  void Character(const Cell& cell) {
+    if (used_ + sizeof cell.bytes > sizeof buffer_) Flush();
+    std::memcpy(buffer_ + used_, cell.bytes, sizeof cell.bytes);
+    used_ += cell.length;
+  }
+  void Ascii(const char* from, std::size_t count) {
+    if (count >= kLongRun) {
+      Flush();
+      out_.append(from, count);
+      return;
+    }
+    if (used_ + count > sizeof buffer_) Flush();
+    std::memcpy(buffer_ + used_, from, count);
+    used_ += count;
+  }
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
 
  private:
+  static constexpr std::size_t kLongRun = 256;
   std::string& out_;
+  std::size_t used_ = 0;
+  char buffer_[8192];
 };
 
 bool Fail(std::size_t at, std::size_t& unread_at) {
@@ -159,14 +208,14 @@ bool DecodeByTable(const Charset& charset, std::string_view bytes, std::string& 
   CharsetTable& table = TableOf(charset);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  Utf8Out out(utf8, size + size / 2);
+  Utf8Writer out(utf8, bytes);
   // Each of these charsets reads 0x00..0x7F as ASCII (the tables' test holds
   // them to it), so a run of them is copied as it stands.
   std::size_t at = 0;
   while (at < size) {
     if (in[at] < 0x80) {
       const std::size_t ascii = AsciiPrefixLength(bytes.substr(at));
-      out.Append(bytes.data() + at, ascii);
+      out.Ascii(bytes.data() + at, ascii);
       at += ascii;
       continue;
     }
@@ -178,32 +227,15 @@ bool DecodeByTable(const Charset& charset, std::string_view bytes, std::string& 
                            ? table.Triple(in[at + 1], in[at + 2])
                            : Cell{};
     if (cell.length == 0) return Fail(at, unread_at);
-    out.Append(cell);
+    out.Character(cell);
     at += length;
   }
   return true;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// UTF-16 by its definition. A byte-order mark at the start tells the order
-// and is dropped; without one, the declared order holds.
+// UTF-16 by its definition: every surrogate one of a pair. A byte-order mark
+// at the start tells the order and is dropped; without one, the declared
+// order holds.
 bool DecodeUtf16(bool little_endian, std::string_view bytes, std::string& utf8,
                  std::size_t& unread_at) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -213,28 +245,30 @@ bool DecodeUtf16(bool little_endian, std::string_view bytes, std::string& utf8,
     little_endian = in[0] == 0xFF;
     at = 2;
   }
-  const auto unit = [&](std::size_t from) -> std::uint32_t {
-    return little_endian ? in[from] | in[from + 1] << 8 : in[from] << 8 | in[from + 1];
+  const auto unit = [&](std::size_t from) {
+    return static_cast<char16_t>(little_endian ? in[from] | in[from + 1] << 8
+                                               : in[from] << 8 | in[from + 1]);
   };
-  Utf8Out out(utf8, size + size / 2);
-  std::string character;
+  const auto is_high = [](char16_t code) { return code >= 0xD800 && code <= 0xDBFF; };
+  const auto is_low = [](char16_t code) { return code >= 0xDC00 && code <= 0xDFFF; };
+  std::u16string units;
+  units.reserve((size - at) / 2);
   while (at < size) {
     if (size - at < 2) return Fail(at, unread_at);
-    std::uint32_t code = unit(at);
-    std::size_t length = 2;
-    if (code >= 0xDC00 && code <= 0xDFFF) return Fail(at, unread_at);
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      if (size - at < 4) return Fail(at, unread_at);
-      const std::uint32_t low = unit(at + 2);
-      if (low < 0xDC00 || low > 0xDFFF) return Fail(at, unread_at);
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-      length = 4;
+    const char16_t code = unit(at);
+    if (is_low(code)) return Fail(at, unread_at);
+    if (is_high(code)) {
+      if (size - at < 4 || !is_low(unit(at + 2))) return Fail(at, unread_at);
+      units.push_back(code);
+      units.push_back(unit(at + 2));
+      at += 4;
+      continue;
     }
-    character.clear();
-    AppendUtf8(character, code);
-    out.Append(character.data(), character.size());
-    at += length;
+    units.push_back(code);
+    at += 2;
   }
+  // With no lone surrogate, WTF-8 is UTF-8.
+  utf8 = Wtf8FromUtf16(units);
   return true;
 }
 
@@ -249,7 +283,7 @@ bool DecodeIso2022Jp(std::string_view bytes, std::string& utf8, std::size_t& unr
   CharsetTable& table = TableOf(euc_jp);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  Utf8Out out(utf8, size + size / 2);
+  Utf8Writer out(utf8, bytes);
   std::size_t at = 0;
   while (at < size) {
     const unsigned char byte = in[at];
@@ -270,7 +304,7 @@ bool DecodeIso2022Jp(std::string_view bytes, std::string& utf8, std::size_t& unr
     }
     if (mode != Mode::kPairs) {
       if (mode == Mode::kRoman && (byte == '\\' || byte == '~')) return Fail(at, unread_at);
-      out.Append(bytes.data() + at, 1);
+      out.Ascii(bytes.data() + at, 1);
       ++at;
       continue;
     }
@@ -280,7 +314,7 @@ bool DecodeIso2022Jp(std::string_view bytes, std::string& utf8, std::size_t& unr
     }
     const Cell& cell = table.Pair(byte | 0x80, in[at + 1] | 0x80);
     if (cell.length == 0) return Fail(at, unread_at);
-    out.Append(cell);
+    out.Character(cell);
     at += 2;
   }
   return true;
@@ -300,8 +334,6 @@ bool DecodeExact(const Charset& charset, std::string_view bytes, std::string& ut
       utf8.assign(bytes);
       return true;
     }
-    case CharacterForm::kCodePage932:
-      return Cp932ToUtf8Exact(bytes, utf8, unread_at);
     case CharacterForm::kUtf16Be:
     case CharacterForm::kUtf16Le:
       return DecodeUtf16(charset.form == CharacterForm::kUtf16Le, bytes, utf8, unread_at);

@@ -19,7 +19,8 @@
 // 60 x 256 pairs, each filled from the system's converter (glibc's iconv on
 // Linux, the code page functions on Windows) the first time a text holds it,
 // so that both give the same bytes and a long text costs a table look-up a
-// character.
+// character: the table every declared charset is read through
+// (CharsetDecoding.h).
 bool Cp932ToUtf8Exact(std::string_view bytes, std::string& utf8, std::size_t& unread_at);
 
 // One character of code page 932 (one byte, or a lead byte and the byte after
