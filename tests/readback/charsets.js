@@ -23,7 +23,7 @@ const fs = require('fs')
 const path = require('path')
 const iconv = require('iconv-lite')
 const sgf = require('@sabaki/sgf')
-const {compareGames} = require('./utf8')
+const {compareGames, isUtf8} = require('./utf8')
 
 const MINIMUM_COMPARED = 10
 const NAMED = /^vantrel2sgf-batch: (.+): byte \d+ of the output begins no .+ character; saved as it is, not as UTF-8$/
@@ -66,15 +66,6 @@ function declaredCharset(bytes) {
     previous = token
   }
   return null
-}
-
-function isUtf8(bytes) {
-  try {
-    new TextDecoder('utf-8', {fatal: true}).decode(bytes)
-    return true
-  } catch (error) {
-    return false
-  }
 }
 
 // Every value of every node of `games` passed through `change`.

@@ -61,6 +61,7 @@ const path = require('path')
 const {spawn} = require('child_process')
 const iconv = require('iconv-lite')
 const sgf = require('@sabaki/sgf')
+const {isUtf8} = require('./utf8')
 
 const FOLDER_LIMIT = 500
 const DIFFERENCES_PER_RECORD = 3
@@ -73,15 +74,6 @@ const breaksToLf = text => text.replace(/\r*\n|\r/g, '\n')
 function declaredCharset(bytes) {
   const found = /(?:^|[^A-Za-z])CA\s*\[((?:[^\\\]]|\\[^])*)\]/.exec(bytes.toString('latin1'))
   return found ? found[1].replace(/\\([^])/g, '$1').trim() : null
-}
-
-function isUtf8(bytes) {
-  try {
-    new TextDecoder('utf-8', {fatal: true}).decode(bytes)
-    return true
-  } catch (error) {
-    return false
-  }
 }
 
 // How a record (and each output made from it) is decoded.

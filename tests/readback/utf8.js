@@ -103,6 +103,16 @@ function main() {
 }
 
 // charsets.js compares its trees the same way.
-module.exports = {compareGames}
+// Whether `bytes` are well-formed UTF-8.
+function isUtf8(bytes) {
+  try {
+    new TextDecoder('utf-8', {fatal: true}).decode(bytes)
+    return true
+  } catch (error) {
+    return false
+  }
+}
+
+module.exports = {compareGames, isUtf8}
 
 if (require.main === module) main()
