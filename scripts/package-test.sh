@@ -15,6 +15,11 @@
 #   zip's batch runner. The build
 #   itself, scripts/windows-build.sh, requires the program to be loaded at a
 #   random address with its data not executable.)
+# - the Windows installer, read with msitools: its summary (the sources' date,
+#   64-bit, per-user), its files (the zip's, byte for byte), its folder, its
+#   properties, its upgrade of older versions, its two Start menu shortcuts
+#   and its four Explorer verbs. (The Wine test installs it, uses it, upgrades
+#   it and removes it.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -42,7 +47,8 @@ done
 version=$(sed -n 's/^#define VANTREL_VERSION "\(.*\)"$/\1/p' "$first/build/package-linux/src/app/generated/app/Version.h")
 deb_name=vantrel2sgf_${version}_$(dpkg --print-architecture).deb
 zip_name=vantrel2sgf-${version}-windows-x64.zip
-for name in "$deb_name" "$zip_name"; do
+msi_name=vantrel2sgf-${version}-windows-x64.msi
+for name in "$deb_name" "$zip_name" "$msi_name"; do
   [ -f "$first/build/packages/$name" ] || fail "no $name"
   if ! cmp -s "$first/build/packages/$name" "$second/build/packages/$name"; then
     diffoscope --text - "$first/build/packages/$name" "$second/build/packages/$name" | head -200 || true
@@ -54,6 +60,7 @@ mkdir -p build/packages
 cp "$first"/build/packages/* build/packages/
 deb=build/packages/$deb_name
 zip=build/packages/$zip_name
+msi=build/packages/$msi_name
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -127,3 +134,62 @@ listed=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
 [ "$listed" = "LICENSE.txt MINGW-W64-NOTICES.txt README.txt vantrel2sgf-batch.exe vantrel2sgf.exe " ] ||
   fail "the zip holds $listed"
 unzip -p "$zip" '*/README.txt' | grep -q $'\r$' || fail "the zip's readme lacks CR LF line ends"
+
+# The installer, read with msitools: no Wine is needed to see a fault here
+# (scripts/windows-test-msi.sh installs it under Wine).
+echo "package-test: $msi ($(stat -c %s "$msi") bytes), tables: $(msiinfo tables "$msi" | sort | tr '\n' ' ')"
+msi_table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
+# msi_rows TABLE WHAT: each line of standard input must be a row of TABLE.
+msi_rows() {
+  local table=$1 what=$2 rows row
+  rows=$(msi_table "$table") || fail "the installer has no $table table"
+  while IFS= read -r row; do
+    grep -qxF -- "$row" <<<"$rows" || fail "the installer's $table table lacks $what: $(tr '\t' '|' <<<"$row")"
+  done
+}
+# The summary: the sources' date, 64-bit, compressed, no administrator rights
+# asked (word count bit 8).
+summary=$(TZ=UTC msiinfo suminfo "$msi")
+stamp=$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%a %b %e %H:%M:%S %Y')
+for line in "Created: $stamp" "Last saved: $stamp" "Template: x64;1033"; do
+  grep -qxF "$line" <<<"$summary" || fail "msiinfo suminfo does not show '$line': $summary"
+done
+word_count=$(sed -n 's/^Source: \([0-9]*\) .*/\1/p' <<<"$summary")
+(((word_count & 10) == 10)) || fail "the installer's word count is $word_count: not compressed and per-user"
+echo "package-test: msiinfo suminfo: created $stamp (SOURCE_DATE_EPOCH), x64, per-user"
+# Its files, byte for byte the zip's.
+mkdir "$work/msi-files" "$work/zip-files"
+msiextract -C "$work/msi-files" "$msi" >/dev/null
+unzip -q -j "$zip" -d "$work/zip-files"
+diff -r "$work/zip-files" "$work/msi-files/Programs/vantrel2sgf" ||
+  fail "the installer's files are not the zip's (in Programs\\vantrel2sgf)"
+printf '%s\n' 'INSTALLDIR	UserPrograms	vantrel2sgf' 'UserPrograms	LocalAppDataFolder	Programs' |
+  msi_rows Directory "%LOCALAPPDATA%\\Programs\\vantrel2sgf"
+printf '%s\n' "ProductVersion	$version" 'UpgradeCode	{558DC156-3EDA-46C8-872E-954D4E91F765}' \
+  'Manufacturer	The vantrel2sgf developers' 'ARPPRODUCTICON	vantrel2sgf.ico' | msi_rows Property "a property"
+# A newer version replaces an older one: found by the upgrade code, removed
+# before the new one is installed.
+printf '%s\n' "{558DC156-3EDA-46C8-872E-954D4E91F765}		$version		1		WIX_UPGRADE_DETECTED" |
+  msi_rows Upgrade "the older versions"
+msi_table InstallExecuteSequence | grep -q '^RemoveExistingProducts	' ||
+  fail "the installer does not remove an older version"
+# The Start menu and Explorer's verbs (Root 1 is HKCU).
+program='[#vantrel2sgf.exe]'
+msi_table Shortcut | cut -f 1-6,9,12 | tr '\t' '|' >"$work/shortcuts"
+printf '%s\n' "WindowShortcut|ProgramMenuFolder|Vantrel to SGF|StartMenu|$program||vantrel2sgf.ico|PersonalFolder" \
+  "Utf8Shortcut|ProgramMenuFolder|Vantrel to SGF (UTF-8)|StartMenu|$program|--utf8|vantrel2sgf.ico|PersonalFolder" |
+  diff - "$work/shortcuts" || fail "the installer's shortcuts are not the two above"
+msi_table Registry | cut -f 2-5 | grep -F 'Directory\' | sort >"$work/verbs"
+for shell in 'Directory\shell' 'Directory\Background\shell'; do
+  folder='"%1"'
+  [ "$shell" = 'Directory\shell' ] || folder='"%V\."'
+  for verb in vantrel2sgf vantrel2sgf.utf8; do
+    label='Convert Vantrel records to SGF' options='--'
+    [ "$verb" = vantrel2sgf ] || label+=' (UTF-8)' options='--utf8 --'
+    printf '1\tSoftware\\Classes\\%s\\%s\t\t%s\n' "$shell" "$verb" "$label"
+    printf '1\tSoftware\\Classes\\%s\\%s\tIcon\t%s,0\n' "$shell" "$verb" "$program"
+    printf '1\tSoftware\\Classes\\%s\\%s\\command\t\t"%s" %s %s\n' "$shell" "$verb" "$program" "$options" "$folder"
+  done
+done | sort | diff - "$work/verbs" || fail "the installer's Explorer verbs are not the ones above"
+echo "package-test: the installer holds the zip's files, the two shortcuts, the four Explorer verbs" \
+  "and the upgrade of older versions"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds both packages into build/packages:
+# Builds the packages into build/packages:
 #   vantrel2sgf_VERSION_ARCH.deb           the Debian package, from a Release
 #                                          build in build/package-linux with
 #                                          Debian's hardening flags
 #   vantrel2sgf-VERSION-windows-x64.zip    the Windows program with its readme
 #                                          and licences, from a MinGW-w64
 #                                          build in build/package-windows
+#   vantrel2sgf-VERSION-windows-x64.msi    the same files in a Windows
+#                                          installer (scripts/windows-msi.sh)
 # and prints their names.
 #
 # The same commit gives the same bytes wherever it is built: every time stamp
@@ -54,6 +56,9 @@ bash scripts/windows-build.sh build/package-windows -DVANTREL_TEST=OFF >/dev/nul
 zip=$(cd "$out" && ls ./*.zip)
 strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$out/$zip" >/dev/null
 (cd "$out" && sha256sum "${zip#./}" >"${zip#./}.sha256")
+# The installer, of the zip's files.
+msi=$(bash scripts/windows-msi.sh "$out/${zip#./}")
+(cd "$out" && sha256sum "$(basename "$msi")" >"$(basename "$msi").sha256")
 
 rm -rf "$out/_CPack_Packages"
-ls "$out"/*.deb "$out"/*.zip
+ls "$out"/*.deb "$out"/*.zip "$msi"

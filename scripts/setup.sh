@@ -4,7 +4,8 @@
 #   scripts/setup.sh [run|package|test]
 #
 #   run      building the Linux programs and running them (the default)
-#   package  that, and building the Debian package and the Windows zip
+#   package  that, and building the Debian package, the Windows zip and its
+#            installer
 #   test     everything: the packages above, the tests, the benchmarks, the
 #            window tests on a virtual display and the Windows tests under Wine
 #
@@ -25,6 +26,7 @@ case $task in
       dpkg-dev file                # the Debian package: dependencies from the binaries
       strip-nondeterminism         # the zip's entries sorted
       g++-mingw-w64-x86-64 googletest   # the Windows program (GoogleTest's sources for its tests)
+      wixl msitools faketime       # the Windows installer, stamped with the sources' date
     )
     ;;&
   test)

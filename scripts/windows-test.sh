@@ -10,7 +10,9 @@
 # Explorer passes one dropped on the program), and arguments that are no
 # folder, which end it after the error box; the manifest the programs carry;
 # the window at 144 and 192 DPI; the zip's console batch runner on the
-# samples; and an error that shows the error box.
+# samples; the installer (scripts/windows-test-msi.sh: installed, each
+# Explorer verb started on a folder, upgraded, removed); and an error that
+# shows the error box.
 # One Wine prefix serves the whole run. The program and the tests that touch
 # names and texts run under three ANSI code pages: 932 (Japanese), 1252
 # (Western European) and 65001 (UTF-8), with one table of record names.
@@ -408,6 +410,11 @@ else
   fail "the zip's vantrel2sgf-batch.exe: the samples' outputs differ from tests/samples/NewFile"
   head -n 20 "$work/zip-batch.diff" >&2
 fi
+
+# --- The installer beside the zip: installed, its verbs and shortcuts used,
+# upgraded and removed.
+# shellcheck source=scripts/windows-test-msi.sh
+source scripts/windows-test-msi.sh
 
 # --- An error: a plain file named NewFile, so no output can be created ------
 # Under code page 1252, where the Japanese texts once came out as mojibake.

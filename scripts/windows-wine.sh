@@ -52,7 +52,9 @@ wine_session_start() {
   wine_code_page 932
   export WINEPREFIX=$wine_folder/prefix
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="  # no question about Mono or Gecko
+  # No question about Mono or Gecko, and no menu entries on the host for the
+  # shortcuts the installer makes.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export WINEARCH=win64
 
   # Xvfb picks a free display number and writes it to descriptor 3; a busy

@@ -1,0 +1,238 @@
+# Sourced by scripts/windows-test.sh, in its Wine session: the installer as a
+# user meets it.
+# - msiexec /i ... /qn installs it with status 0: the zip's files byte for
+#   byte under %LOCALAPPDATA%\Programs\vantrel2sgf, the Explorer verbs with
+#   their command lines, the Start menu shortcuts pointing at the installed
+#   program (one with --utf8) and starting in Documents, and one entry in
+#   the installed programs with the version;
+# - each verb's command line, read back from the registry with a folder of
+#   records put in for %1 or %V, started as Explorer starts it: the window
+#   opens on that folder, a click converts it, and the outputs are byte for
+#   byte the Linux build's (UTF-8 for the UTF-8 verbs); the background verb
+#   once on a drive's root;
+# - an installer of a higher version over it leaves one entry, the new one;
+#   the older installer is then refused;
+# - msiexec /x ... /qn removes every file, shortcut and registry key it made.
+# Uses the test's fail, closed, click and same_outputs, its records ($records)
+# with the Linux build's outputs ($work/linux, $work/linux-utf8, $expected
+# files each), and the zip ($zip).
+
+echo "  -- the installer"
+msi=${zip%.zip}.msi
+[ -f "$msi" ] || msi=$(bash scripts/windows-msi.sh "$zip")
+explorer_tool=$root/build/windows/tests/win32/explorer_tool.exe
+msi_version=$(basename "$msi" -windows-x64.msi)
+msi_version=${msi_version#vantrel2sgf-}
+
+# msi_wine ARGS...: a Windows program of Wine's own (msiexec, reg, uninstaller),
+# under the US English locale, so that its output is ASCII.
+msi_wine() { LC_ALL=en_US.UTF-8 wine "$@" </dev/null 2>>"$work/msi-wine.err" | tr -d '\r'; }
+# reg_value KEY [NAME]: the value NAME of KEY (its default value without NAME)
+# as reg query shows it; status 1 when there is none.
+reg_value() {
+  local shown
+  if [ $# = 2 ]; then
+    shown=$(msi_wine reg query "$1" /v "$2") || return 1
+  else
+    shown=$(msi_wine reg query "$1" /ve) || return 1
+  fi
+  sed -n 's/^    .*    REG_[A-Z_]*    //p' <<<"$shown" | head -n 1
+}
+# installed_entries: the installed programs named vantrel2sgf, as "Installed
+# apps" lists them: one line each, the product code.
+installed_entries() {
+  msi_wine uninstaller --list | sed -n 's/^\({[-0-9A-F]*}\)|||vantrel2sgf$/\1/p' || true
+}
+# program_traces: every file, folder, shortcut and registry key of the
+# program in the prefix, one a line.
+program_traces() {
+  find "$WINEPREFIX/drive_c/users" -iname '*vantrel*' | sed "s|^$WINEPREFIX/||"
+  local key
+  for key in 'HKCU\Software\vantrel2sgf' 'HKCU\Software\Classes\Directory\shell\vantrel2sgf' \
+    'HKCU\Software\Classes\Directory\shell\vantrel2sgf.utf8' \
+    'HKCU\Software\Classes\Directory\Background\shell\vantrel2sgf' \
+    'HKCU\Software\Classes\Directory\Background\shell\vantrel2sgf.utf8'; do
+    msi_wine reg query "$key" >/dev/null && echo "$key"
+  done
+  return 0
+}
+
+wine_code_page 932
+# The users' folders before: Windows Installer's own folder, where it keeps
+# the icon of each program it installed, is not the program's.
+user_folders() { find "$WINEPREFIX/drive_c/users" | grep -v '/AppData/Roaming/Microsoft/Installer$' | sort; }
+before_install=$(user_folders)
+status=0
+msi_wine msiexec /i "$(wine_path "$msi")" /qn >/dev/null || status=$?
+if [ "$status" != 0 ]; then
+  fail "msiexec /i $(basename "$msi") /qn: exit status $status"
+else
+  echo "  msiexec /i $(basename "$msi") /qn: status 0"
+fi
+
+# The files: the zip's, no more and no fewer.
+install_folder=$(reg_value 'HKCU\Software\vantrel2sgf' InstallFolder) || install_folder=
+installed=$(LC_ALL=en_US.UTF-8 winepath -u "$install_folder" 2>/dev/null) || installed=$work/nowhere
+program=${install_folder}vantrel2sgf.exe
+if [[ $install_folder != 'C:\users\'*'\AppData\Local\Programs\vantrel2sgf\' ]]; then
+  fail "the installer: installed in '$install_folder', not %LOCALAPPDATA%\\Programs\\vantrel2sgf"
+elif diff -r "$(dirname "$(find "$work/zip" -name vantrel2sgf.exe)")" "$installed" >"$work/msi-files.diff"; then
+  echo "  the installed files, byte for byte the zip's: $(ls "$installed" | tr '\n' ' ')"
+else
+  fail "the installed files are not the zip's"
+  head -n 20 "$work/msi-files.diff" >&2
+fi
+
+# The verbs: their names, icons and command lines.
+verb_rows=$(
+  cat <<'ROWS'
+Directory\shell\vantrel2sgf|Convert Vantrel records to SGF| -- "%1"
+Directory\shell\vantrel2sgf.utf8|Convert Vantrel records to SGF (UTF-8)| --utf8 -- "%1"
+Directory\Background\shell\vantrel2sgf|Convert Vantrel records to SGF| -- "%V\."
+Directory\Background\shell\vantrel2sgf.utf8|Convert Vantrel records to SGF (UTF-8)| --utf8 -- "%V\."
+ROWS
+)
+while IFS='|' read -r verb label arguments; do
+  key="HKCU\\Software\\Classes\\$verb"
+  shown_label=$(reg_value "$key") || shown_label='(none)'
+  shown_icon=$(reg_value "$key" Icon) || shown_icon='(none)'
+  shown_command=$(reg_value "$key\\command") || shown_command='(none)'
+  if [ "$shown_label" != "$label" ]; then
+    fail "the verb $verb reads '$shown_label', not '$label'"
+  elif [ "$shown_icon" != "$program,0" ]; then
+    fail "the verb $verb has the icon '$shown_icon', not the program's"
+  elif [ "$shown_command" != "\"$program\"$arguments" ]; then
+    fail "the verb $verb starts '$shown_command'"
+  else
+    echo "  the verb $verb: \"$label\", $shown_command"
+  fi
+done <<<"$verb_rows"
+
+# The shortcuts: the installed program, with or without --utf8, started in
+# Documents with the program's icon.
+documents=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" documents </dev/null | tr -d '\r') || documents='(none)'
+start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs' -type d | head -n 1)
+for row in 'Vantrel to SGF|' 'Vantrel to SGF (UTF-8)|--utf8'; do
+  name=${row%|*}
+  arguments=${row#*|}
+  link=$start_menu/$name.lnk
+  if [ ! -f "$link" ]; then
+    fail "no shortcut \"$name\" in the Start menu"
+    continue
+  fi
+  shown=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" shortcut "$(wine_path "$link")" </dev/null |
+    tr -d '\r') || shown="(cannot be read)"
+  wanted=$(printf 'target=%s\narguments=%s\nfolder=%s\\' "$program" "$arguments" "$documents")
+  if [ "${shown%$'\n'icon=*}" != "$wanted" ]; then
+    fail "the shortcut \"$name\" reads: $shown"
+  elif [[ $shown != *$'\nicon=C:\\users\\'*'.ico,0' ]]; then
+    fail "the shortcut \"$name\" has no icon of its own: $shown"
+  else
+    echo "  the shortcut \"$name\": $program $arguments, in $documents"
+  fi
+done
+
+# One entry, with the version.
+entries=$(installed_entries)
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
+reg_value "$uninstall_key" DisplayVersion >/dev/null ||
+  uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
+if [ "$(wc -l <<<"$entries")" != 1 ] || [ -z "$entries" ]; then
+  fail "the installed programs list vantrel2sgf ${entries:+as $entries, }not once"
+elif [ "$(reg_value "$uninstall_key" DisplayVersion)" != "$msi_version" ] ||
+  [ "$(reg_value "$uninstall_key" Publisher)" != "The vantrel2sgf developers" ]; then
+  fail "the installed program's entry does not give version $msi_version and the publisher"
+else
+  echo "  one entry in the installed programs: $entries, version $msi_version"
+fi
+
+# --- Each verb, as Explorer starts it: a folder of records put in for %1 or
+# %V in the command line from the registry. The plain background verb on the
+# root of drive Y:, mapped to the folder.
+verb_runs=$(
+  cat <<'ROWS'
+Directory\shell\vantrel2sgf|%1|棋譜 verb|linux
+Directory\shell\vantrel2sgf.utf8|%1|utf8 verb|linux-utf8
+Directory\Background\shell\vantrel2sgf|%V|Y:\|linux
+Directory\Background\shell\vantrel2sgf.utf8|%V|background utf8|linux-utf8
+ROWS
+)
+elsewhere=$work/msi-elsewhere
+mkdir -p "$elsewhere"
+while IFS='|' read -r verb placeholder name reference; do
+  command=$(reg_value "HKCU\\Software\\Classes\\$verb\\command") || {
+    fail "the verb $verb: no command"
+    continue
+  }
+  if [ "$name" = 'Y:\' ]; then
+    folder=$work/msi-drive-root
+    rm -f "$WINEPREFIX/dosdevices/y:"
+    ln -s "$folder" "$WINEPREFIX/dosdevices/y:"
+    windows_folder='Y:\'
+  else
+    folder=$work/msi-$name
+    windows_folder=$(wine_path "$folder")
+  fi
+  cp -a "$records" "$folder"
+  line=${command//"$placeholder"/"$windows_folder"}
+  wine_start "$elsewhere" "$explorer_tool" start "$line"
+  if ! wine_main_window; then
+    fail "the verb $verb on $windows_folder: the window did not show"
+    kill "$wine_pid" 2>/dev/null || true
+    continue
+  fi
+  click "$button_x" "$button_y"
+  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
+  sleep 0.5
+  same_outputs "$work/$reference" "$folder" "the verb $verb on $windows_folder ($line)"
+  click "$button_x" "$button_y"
+  closed "the verb $verb: \"Close\""
+done <<<"$verb_runs"
+rm -f "$WINEPREFIX/dosdevices/y:"
+[ -z "$(ls -A "$elsewhere")" ] || fail "the verbs wrote into the folder they were started from"
+
+# --- A higher version over it: one entry, the new one. The same files, in an
+# installer that says it is newer.
+newer_version=$msi_version.1
+[[ $msi_version =~ ^([0-9]+\.[0-9]+)\.([0-9]+)$ ]] &&
+  newer_version=${BASH_REMATCH[1]}.$((BASH_REMATCH[2] + 1))
+newer_zip=$work/newer/vantrel2sgf-$newer_version-windows-x64.zip
+mkdir -p "$work/newer"
+cp "$zip" "$newer_zip"
+newer_msi=$(bash scripts/windows-msi.sh "$newer_zip") || fail "scripts/windows-msi.sh $newer_zip failed"
+status=0
+msi_wine msiexec /i "$(wine_path "$newer_msi")" /qn >/dev/null || status=$?
+entries_after=$(installed_entries)
+uninstall_key="${uninstall_key%\\*}\\$entries_after"
+if [ "$status" != 0 ]; then
+  fail "msiexec /i $(basename "$newer_msi") /qn over $msi_version: exit status $status"
+elif [ "$(wc -l <<<"$entries_after")" != 1 ] || [ "$entries_after" = "$entries" ] ||
+  [ "$(reg_value "$uninstall_key" DisplayVersion)" != "$newer_version" ]; then
+  fail "after $newer_version over $msi_version the installed programs list: ${entries_after:-nothing}"
+elif ! cmp -s "$installed/vantrel2sgf.exe" "$(find "$work/zip" -name vantrel2sgf.exe)"; then
+  fail "after $newer_version over $msi_version the program is not in place"
+else
+  echo "  $newer_version over $msi_version: one entry, $entries_after, version $newer_version"
+fi
+status=0
+msi_wine msiexec /i "$(wine_path "$msi")" /qn >/dev/null || status=$?
+if [ "$status" = 0 ] || [ "$(installed_entries)" != "$entries_after" ]; then
+  fail "the older installer over $newer_version: status $status, entries $(installed_entries)"
+else
+  echo "  the older installer over $newer_version: refused (status $status), $newer_version kept"
+fi
+
+# --- Uninstalled: nothing of it left.
+status=0
+msi_wine msiexec /x "$(wine_path "$newer_msi")" /qn >/dev/null || status=$?
+left=$(program_traces)
+if [ "$status" != 0 ]; then
+  fail "msiexec /x $(basename "$newer_msi") /qn: exit status $status"
+elif [ -n "$left" ] || [ -n "$(installed_entries)" ]; then
+  fail "msiexec /x left: $left $(installed_entries)"
+elif [ "$(user_folders)" != "$before_install" ]; then
+  fail "msiexec /x left files or folders that were not there before the install"
+  diff <(echo "$before_install") <(user_folders) | head -n 10 >&2
+else
+  echo "  msiexec /x ... /qn: status 0, no file, shortcut, registry key or entry left"
+fi
