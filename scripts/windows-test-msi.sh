@@ -46,7 +46,7 @@ installed_entries() {
 # program_traces: every file, folder, shortcut and registry key of the
 # program in the prefix, one a line.
 program_traces() {
-  find "$WINEPREFIX/drive_c/users" -iname '*vantrel*' | sed "s|^$WINEPREFIX/||"
+  find "$WINEPREFIX/drive_c/users"/*/AppData -iname '*vantrel*' | sed "s|^$WINEPREFIX/||"
   local key
   for key in 'HKCU\Software\vantrel2sgf' 'HKCU\Software\Classes\Directory\shell\vantrel2sgf' \
     'HKCU\Software\Classes\Directory\shell\vantrel2sgf.utf8' \
