@@ -20,6 +20,11 @@
 echo "  -- the installer"
 msi=${zip%.zip}.msi
 [ -f "$msi" ] || msi=$(bash scripts/windows-msi.sh "$zip")
+# Installed from a folder of its own, as from a download: Wine's msiexec
+# leaves the icon beside the package it installs from.
+mkdir -p "$work/msi"
+cp "$msi" "$work/msi/"
+msi=$work/msi/$(basename "$msi")
 explorer_tool=$root/build/windows/tests/win32/explorer_tool.exe
 msi_version=$(basename "$msi" -windows-x64.msi)
 msi_version=${msi_version#vantrel2sgf-}
