@@ -38,10 +38,18 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH
 first=$work/a/vantrel2sgf
 second=$work/a-longer-path/vantrel2sgf-second-build
+# The second build's wixl starts two seconds later: an installer stamped
+# with the time of its build, not SOURCE_DATE_EPOCH, then differs whatever
+# the machine's speed.
+mkdir "$work/later"
+printf '#!/bin/sh\nsleep 2\nexec %s "$@"\n' "$(command -v wixl)" >"$work/later/wixl"
+chmod +x "$work/later/wixl"
 for clone in "$first" "$second"; do
   git clone -q --shared --no-checkout . "$clone"
   git -C "$clone" checkout -q --detach "$rev"
-  (cd "$clone" && bash scripts/package.sh >/dev/null) || fail "scripts/package.sh failed in $clone"
+  path=$PATH
+  [ "$clone" = "$first" ] || path=$work/later:$PATH
+  (cd "$clone" && PATH=$path bash scripts/package.sh >/dev/null) || fail "scripts/package.sh failed in $clone"
 done
 
 version=$(sed -n 's/^#define VANTREL_VERSION "\(.*\)"$/\1/p' "$first/build/package-linux/src/app/generated/app/Version.h")

@@ -55,11 +55,13 @@ cp "$root/src/app/win32/MAINICON.ico" "$work/vantrel2sgf.ico"
 find "$work" -type f -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
 
 msi=$(dirname "$zip")/vantrel2sgf-$version-windows-x64.msi
+# With -f the clock stands still at that time; without it, it would start
+# there and run, and a build taking more than a second would stamp a later one.
 stopped=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
 # wixl takes its sources' paths relative to the folder it runs in.
-(cd "$work" && faketime "$stopped" wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" \
+(cd "$work" && faketime -f "$stopped" wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" \
   -D SourceDir=files -D IconFile=vantrel2sgf.ico -o "$work/out.msi" "$root/packaging/windows/vantrel2sgf.wxs")
-faketime "$stopped" msibuild "$work/out.msi" \
+faketime -f "$stopped" msibuild "$work/out.msi" \
   -s "vantrel2sgf $version: Go records from the Vantrel layout to SGF" \
   "The vantrel2sgf developers" "x64;1033" "{$package_code}"
 mv "$work/out.msi" "$msi"
