@@ -13,7 +13,7 @@
 # - an installer of a higher version over it leaves one entry, the new one;
 #   the older installer is then refused;
 # - msiexec /x ... /qn removes every file, shortcut and registry key it made.
-# Uses the test's fail, closed, click and same_outputs, its records ($records)
+# Uses the test's fail and convert_and_close, its records ($records)
 # with the Linux build's outputs ($work/linux, $work/linux-utf8, $expected
 # files each), and the zip ($zip).
 
@@ -186,12 +186,7 @@ while IFS='|' read -r verb placeholder name reference; do
     kill "$wine_pid" 2>/dev/null || true
     continue
   fi
-  click "$button_x" "$button_y"
-  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
-  sleep 0.5
-  same_outputs "$work/$reference" "$folder" "the verb $verb on $windows_folder ($line)"
-  click "$button_x" "$button_y"
-  closed "the verb $verb: \"Close\""
+  convert_and_close "$folder" "$work/$reference" "the verb $verb on $windows_folder ($line)"
 done <<<"$verb_runs"
 rm -f "$WINEPREFIX/dosdevices/y:"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the verbs wrote into the folder they were started from"

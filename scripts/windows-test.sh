@@ -212,6 +212,22 @@ same_outputs() {
   fi
 }
 
+# convert_and_close FOLDER REFERENCE WHAT: in the window shown last, on
+# FOLDER, a click on the button converts the records, and the outputs must be
+# REFERENCE's; then "Close" must end the program with status 0. Clicks that
+# come while the batch still runs are dropped, so "Close" is clicked again
+# every 5 s until the program ends (for up to two minutes): no guess at how
+# long the batch takes.
+convert_and_close() {
+  local folder=$1 reference=$2 what=$3 tries=0
+  click "$button_x" "$button_y"
+  wait_for_outputs "$folder/NewFile" "$expected" 120 || true # the comparison tells
+  same_outputs "$reference" "$folder" "$what"
+  click "$button_x" "$button_y" # now "Close"
+  while ! wait_for_exit "$wine_pid" 5 && ((++tries < 24)); do click "$button_x" "$button_y"; done
+  closed "$what: \"Close\""
+}
+
 for cp in 932 1252 65001; do
   wine_code_page "$cp"
   folder=$work/windows-$cp
@@ -223,13 +239,8 @@ for cp in 932 1252 65001; do
   fi
   shown=$(xdotool getwindowname "$wine_window")
   [ "$shown" = "$title" ] || fail "code page $cp: the title reads \"$shown\""
-  click "$button_x" "$button_y"
-  wait_for_outputs "$folder/NewFile" "$expected" 30 || true # the comparison tells
-  sleep 0.5
-  same_outputs "$work/linux" "$folder" "code page $cp"
+  convert_and_close "$folder" "$work/linux" "code page $cp"
   diff -r -x NewFile "$records" "$folder" >/dev/null || fail "code page $cp: record files were changed"
-  click "$button_x" "$button_y" # now "Close"
-  closed "code page $cp: \"Close\""
 done
 
 # --- --utf8: the window under code page 932, the console batch runner under
@@ -241,12 +252,7 @@ wine_start "$folder" "$exe" --utf8
 if ! wine_main_window; then
   fail "--utf8: the window did not show"
 else
-  click "$button_x" "$button_y"
-  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
-  sleep 0.5
-  same_outputs "$work/linux-utf8" "$folder" "--utf8, the window"
-  click "$button_x" "$button_y"
-  closed "--utf8: \"Close\""
+  convert_and_close "$folder" "$work/linux-utf8" "--utf8, the window"
 fi
 batch_exe=$root/build/windows/src/app/vantrel2sgf-batch.exe
 for cp in 932 1252; do
@@ -356,13 +362,8 @@ wine_start "$elsewhere" "$exe" "$(wine_path "$folder")"
 if ! wine_main_window; then
   fail "a folder argument: the window did not show"
 else
-  click "$button_x" "$button_y"
-  wait_for_outputs "$folder/NewFile" "$expected" 30 || true
-  sleep 0.5
-  same_outputs "$work/linux" "$folder" "a folder argument, from another folder"
+  convert_and_close "$folder" "$work/linux" "a folder argument, from another folder"
   [ -z "$(ls -A "$elsewhere")" ] || fail "a folder argument: it wrote into the folder it was started from"
-  click "$button_x" "$button_y"
-  closed "a folder argument: \"Close\""
 fi
 # A record file dropped by mistake, a folder that is not there and an unknown
 # option: the error box, no window, and status 2 once it is closed.
