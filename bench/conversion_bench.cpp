@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RecordShapes.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 inline RecordWorkspace& FuzzWorkspace() {
   static const std::unique_ptr<RecordWorkspace> workspace = [] {

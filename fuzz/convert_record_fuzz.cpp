@@ -11,8 +11,8 @@
 
 #include "FuzzWorkspace.h"
 #include "conversion/ConversionCheck.h"
-#include "conversion/Exception.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/Exception.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

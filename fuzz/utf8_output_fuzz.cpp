@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "app/Utf8Output.h"
-#include "conversion/CharsetDeclaration.h"
-#include "conversion/DeclaredCharset.h"
-#include "conversion/LeadBytes.h"
-#include "conversion/Utf8.h"
+#include "conversion/charsets/CharsetDeclaration.h"
+#include "conversion/charsets/DeclaredCharset.h"
+#include "conversion/charsets/LeadBytes.h"
+#include "conversion/charsets/Utf8.h"
 #include "platform/text/Cp932Decoding.h"
 
 namespace {

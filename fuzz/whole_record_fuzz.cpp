@@ -10,11 +10,11 @@
 #include <string>
 
 #include "FuzzWorkspace.h"
-#include "conversion/Exception.h"
-#include "conversion/GameTree.h"
-#include "conversion/RecordCharset.h"
-#include "conversion/RecordShape.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/Exception.h"
+#include "conversion/sgf/GameTree.h"
+#include "conversion/charsets/RecordCharset.h"
+#include "conversion/sgf/RecordShape.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

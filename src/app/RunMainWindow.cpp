@@ -2,7 +2,7 @@
 
 #include "app/FolderArgument.h"
 #include "app/Unit1.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/files/CurrentFolder.h"
 #include "platform/forms/Application.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/Utf8Output.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
 

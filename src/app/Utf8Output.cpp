@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "conversion/CharsetDeclaration.h"
-#include "conversion/DeclaredCharset.h"
-#include "conversion/GameCharsets.h"
-#include "conversion/Utf8.h"
+#include "conversion/charsets/CharsetDeclaration.h"
+#include "conversion/charsets/DeclaredCharset.h"
+#include "conversion/sgf/GameCharsets.h"
+#include "conversion/charsets/Utf8.h"
 #include "platform/text/CharsetDecoding.h"
 #include "platform/text/LargeBuffers.h"
 

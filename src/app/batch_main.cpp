@@ -10,7 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Unit1.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/files/CurrentFolder.h"
 #include "platform/text/CodePage.h"
 #ifdef _WIN32

@@ -12,7 +12,7 @@
 
 #include "app/OutputPaths.h"
 #include "app/Unit1.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "support/Bytes.h"

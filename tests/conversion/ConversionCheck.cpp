@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "LiteralConversion.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 namespace testing_support {
 

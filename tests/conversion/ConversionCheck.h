@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "conversion/Capacities.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Capacities.h"
+#include "conversion/marks/Exception.h"
 
 namespace literal {
 namespace {

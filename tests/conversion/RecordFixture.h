@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "RecordFixture.h"
-#include "conversion/Capacities.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Capacities.h"
+#include "conversion/marks/Exception.h"
 #include "support/Bytes.h"
 #include "support/CapacityRecords.h"
 

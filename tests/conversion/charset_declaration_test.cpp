@@ -1,6 +1,6 @@
 // CA[UTF-8] in the root node of every game tree, and nowhere else: texts in,
 // texts out, byte for byte.
-#include "conversion/CharsetDeclaration.h"
+#include "conversion/charsets/CharsetDeclaration.h"
 
 #include <gtest/gtest.h>
 

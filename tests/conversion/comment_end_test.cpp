@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RecordFixture.h"
-#include "conversion/Capacities.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Capacities.h"
+#include "conversion/marks/Exception.h"
 #include "support/Bytes.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The charset names a record may declare, as writers spell them, and the
 // first CA property of a text.
-#include "conversion/DeclaredCharset.h"
+#include "conversion/charsets/DeclaredCharset.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "conversion/RecordCharset.h"
+#include "conversion/charsets/RecordCharset.h"
 
 namespace {
 

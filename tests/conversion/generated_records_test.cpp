@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "RecordFixture.h"
-#include "conversion/Exception.h"
-#include "conversion/GameTree.h"
-#include "conversion/RecordCharset.h"
-#include "conversion/RecordShape.h"
+#include "conversion/marks/Exception.h"
+#include "conversion/sgf/GameTree.h"
+#include "conversion/charsets/RecordCharset.h"
+#include "conversion/sgf/RecordShape.h"
 #include "support/Bytes.h"
 
 namespace {

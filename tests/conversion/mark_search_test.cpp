@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "RecordFixture.h"
-#include "conversion/PointCodeTable.h"
-#include "conversion/RecordMarks.h"
+#include "conversion/marks/PointCodeTable.h"
+#include "conversion/marks/RecordMarks.h"
 
 namespace {
 

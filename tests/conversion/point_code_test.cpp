@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

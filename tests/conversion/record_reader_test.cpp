@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "RecordFixture.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "support/Bytes.h"
 
 namespace {

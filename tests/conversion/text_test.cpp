@@ -1,8 +1,8 @@
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 
 #include <gtest/gtest.h>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Which byte strings are UTF-8 by RFC 3629, each case at a few offsets and
 // lengths so that the eight-byte ASCII steps meet it at every alignment.
-#include "conversion/Utf8.h"
+#include "conversion/charsets/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 # Fails when a source file includes a header of a layer or room above its own.
 # The layers lean one way:
-#   conversion <- platform/text <- platform/files <- platform/forms
-#              <- platform/forms/qt, platform/forms/win32 <- app
+#   conversion/charsets <- conversion/marks <- conversion/sgf
+#     <- platform/text <- platform/files <- platform/forms
+#     <- platform/forms/qt, platform/forms/win32 <- app
 # Run as: cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -10,7 +11,9 @@ endif()
 # Each rule: a folder (its files only, not its sub-folders), then the include
 # prefixes that folder must not use, separated by commas.
 set(rules
-  "conversion|platform/,app/"
+  "conversion/charsets|conversion/marks/,conversion/sgf/,platform/,app/"
+  "conversion/marks|conversion/sgf/,platform/,app/"
+  "conversion/sgf|platform/,app/"
   "platform/text|platform/files/,platform/forms/,app/"
   "platform/files|platform/forms/,app/"
   "platform/forms|platform/forms/qt/,platform/forms/win32/,app/"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 // A file that cannot be opened for reading: "ファイル %s は開けません".
 class EFOpenError : public Exception {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/RemovedOnSignal_posix.h"

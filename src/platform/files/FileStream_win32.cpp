@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileStream_win32.h"

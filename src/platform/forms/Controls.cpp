@@ -1,6 +1,6 @@
 #include "platform/forms/Controls.h"
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/forms/Application.h"
 
 namespace {

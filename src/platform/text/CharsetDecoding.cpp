@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/LeadBytes.h"
-#include "conversion/Utf8.h"
+#include "conversion/charsets/LeadBytes.h"
+#include "conversion/charsets/Utf8.h"
 #include "platform/text/LargeBuffers.h"
 #include "platform/text/Wtf8.h"
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/DeclaredCharset.h"
+#include "conversion/charsets/DeclaredCharset.h"
 
 // Whether `charset` is read here: both systems know it.
 bool CanDecode(const Charset& charset);

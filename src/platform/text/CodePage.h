@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/LeadBytes.h"  // IsLeadByte, for the line breaks and names
+#include "conversion/charsets/LeadBytes.h"  // IsLeadByte, for the line breaks and names
 
 // Code page 932 bytes as UTF-8; a byte sequence that is not code page 932
 // becomes U+FFFD.

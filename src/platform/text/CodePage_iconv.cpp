@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "conversion/Utf8.h"
+#include "conversion/charsets/Utf8.h"
 #include "platform/text/CharsetDecoding.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Cp932Decoding.h"

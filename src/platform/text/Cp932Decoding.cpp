@@ -1,6 +1,6 @@
 #include "platform/text/Cp932Decoding.h"
 
-#include "conversion/DeclaredCharset.h"
+#include "conversion/charsets/DeclaredCharset.h"
 #include "platform/text/CharsetDecoding.h"
 
 // Code page 932 is read as every declared charset is, through its table

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LargeBuffers.h"
 

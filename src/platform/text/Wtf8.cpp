@@ -1,6 +1,6 @@
 #include "platform/text/Wtf8.h"
 
-#include "conversion/Utf8.h"
+#include "conversion/charsets/Utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/files/Errors.h"
 #include "platform/forms/Application.h"
 #include "platform/text/CodePage.h"

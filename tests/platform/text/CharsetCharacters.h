@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/DeclaredCharset.h"
+#include "conversion/charsets/DeclaredCharset.h"
 
 // Whether the reading of `form` goes through a table.
 inline bool HasTable(CharacterForm form) {

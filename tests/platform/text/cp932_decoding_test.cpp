@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "conversion/LeadBytes.h"
+#include "conversion/charsets/LeadBytes.h"
 #include "support/Bytes.h"
 
 namespace {

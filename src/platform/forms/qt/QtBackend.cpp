@@ -10,7 +10,7 @@
 #include <exception>
 #include <optional>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/OuterFrameSizer.h"
 #include "platform/forms/qt/PendingInput.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/win32/Win32Controls.h"
 #include "platform/forms/win32/Win32Gdi.h"

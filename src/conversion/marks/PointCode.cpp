@@ -1,4 +1,4 @@
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 void RecordWorkspace::StartWorkspace() {
   Letters = kCoordinateAlphabet;

@@ -1,4 +1,4 @@
-#include "conversion/SgfScanner.h"
+#include "conversion/sgf/SgfScanner.h"
 
 #include <bit>
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/GameTree.h"
+#include "conversion/sgf/GameTree.h"
 
 namespace {
 

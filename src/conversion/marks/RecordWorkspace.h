@@ -21,12 +21,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conversion/CommentEnd.h"
-#include "conversion/OutputBuffer.h"
-#include "conversion/PointCodeTable.h"
-#include "conversion/RecordMarks.h"
-#include "conversion/Text.h"
-#include "conversion/VariationIndex.h"
+#include "conversion/marks/CommentEnd.h"
+#include "conversion/marks/OutputBuffer.h"
+#include "conversion/marks/PointCodeTable.h"
+#include "conversion/marks/RecordMarks.h"
+#include "conversion/marks/Text.h"
+#include "conversion/marks/VariationIndex.h"
 
 class RecordWorkspace {
  public:

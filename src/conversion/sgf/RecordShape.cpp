@@ -1,9 +1,9 @@
-#include "conversion/RecordShape.h"
+#include "conversion/sgf/RecordShape.h"
 
 #include <cstring>
 #include <vector>
 
-#include "conversion/SgfScanner.h"
+#include "conversion/sgf/SgfScanner.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/RecordCharset.h"
+#include "conversion/charsets/RecordCharset.h"
 
 class GameTree {
  public:

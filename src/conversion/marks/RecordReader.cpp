@@ -9,10 +9,10 @@
 // a mark that does not occur again, compares above every index, so "before
 // the next ';'" also holds when no ";" follows.
 
-#include "conversion/Capacities.h"
-#include "conversion/CommentEnd.h"
-#include "conversion/Exception.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/Capacities.h"
+#include "conversion/marks/CommentEnd.h"
+#include "conversion/marks/Exception.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

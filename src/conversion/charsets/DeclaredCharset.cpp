@@ -1,14 +1,18 @@
-#include "conversion/DeclaredCharset.h"
+#include "conversion/charsets/DeclaredCharset.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 
-#include "conversion/SgfScanner.h"
 
 namespace {
 
 using F = CharacterForm;
+
+bool IsBlank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' ||
+         byte == '\f';
+}
 
 constexpr std::array kCharsets = {
     Charset{"UTF-8", "UTF-8", 65001, F::kUtf8},
@@ -113,7 +117,7 @@ constexpr std::array kAliases = {
 std::string KeyOf(std::string_view name) {
   std::string key;
   for (const char byte : name) {
-    if (byte == '-' || byte == '_' || sgf_scan::IsBlank(byte)) continue;
+    if (byte == '-' || byte == '_' || IsBlank(byte)) continue;
     key += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
   }
   return key;
@@ -145,7 +149,7 @@ const Charset* CharsetNamed(std::string_view declared) {
 bool FirstCharsetDeclared(std::string_view text, std::string_view& value) {
   for (std::size_t at = text.find("CA["); at != std::string_view::npos;
        at = text.find("CA[", at + 1)) {
-    if (at > 0 && sgf_scan::IsLetter(text[at - 1])) continue;
+    if (at > 0 && ((text[at - 1] | 0x20) >= 'a' && (text[at - 1] | 0x20) <= 'z')) continue;
     const std::size_t begin = at + 3;
     const std::size_t close = text.find(']', begin);
     value = text.substr(begin,

@@ -1,10 +1,10 @@
-#include "conversion/GameCharsets.h"
+#include "conversion/sgf/GameCharsets.h"
 
 #include <string>
 #include <utility>
 
-#include "conversion/RecordCharset.h"
-#include "conversion/SgfScanner.h"
+#include "conversion/charsets/RecordCharset.h"
+#include "conversion/sgf/SgfScanner.h"
 
 namespace {
 

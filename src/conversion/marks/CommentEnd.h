@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "conversion/RecordMarks.h"
+#include "conversion/marks/RecordMarks.h"
 
 class CommentEnd {
  public:

@@ -1,8 +1,8 @@
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 
 #include <cstring>
 
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 int Find(std::string_view pattern, std::string_view text) {
   if (pattern.empty() || text.empty() || pattern.size() > text.size()) return 0;

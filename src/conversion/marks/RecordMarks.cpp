@@ -1,4 +1,4 @@
-#include "conversion/RecordMarks.h"
+#include "conversion/marks/RecordMarks.h"
 
 #include <algorithm>
 #include <cstring>

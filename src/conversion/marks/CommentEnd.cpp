@@ -1,9 +1,9 @@
-#include "conversion/CommentEnd.h"
+#include "conversion/marks/CommentEnd.h"
 
 #include <algorithm>
 
-#include "conversion/LeadBytes.h"
-#include "conversion/Utf8.h"
+#include "conversion/charsets/LeadBytes.h"
+#include "conversion/charsets/Utf8.h"
 
 // The walk is not made byte by byte from the body's start. Every "]" byte is
 // a candidate, found by a plain search, and only the bytes right before it

@@ -1,4 +1,4 @@
-#include "conversion/CharsetDeclaration.h"
+#include "conversion/charsets/CharsetDeclaration.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -37,7 +37,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "conversion/RecordCharset.h"
+#include "conversion/charsets/RecordCharset.h"
 
 namespace sgf_scan {
 

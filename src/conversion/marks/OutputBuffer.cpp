@@ -1,9 +1,9 @@
-#include "conversion/OutputBuffer.h"
+#include "conversion/marks/OutputBuffer.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "conversion/Text.h"
+#include "conversion/marks/Text.h"
 
 void OutputBuffer::Start(std::string&& storage, std::size_t expected) {
   Continue(std::move(storage), 0, expected);

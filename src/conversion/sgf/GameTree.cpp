@@ -1,8 +1,8 @@
-#include "conversion/GameTree.h"
+#include "conversion/sgf/GameTree.h"
 
 #include <limits>
 
-#include "conversion/SgfScanner.h"
+#include "conversion/sgf/SgfScanner.h"
 
 // Builds the tree from the scanner's tokens. Each open line knows the node it
 // hangs from and the last node it has read.

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "conversion/Capacities.h"
-#include "conversion/Exception.h"
-#include "conversion/RecordWorkspace.h"
+#include "conversion/marks/Capacities.h"
+#include "conversion/marks/Exception.h"
+#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "conversion/Utf8.h"
+#include "conversion/charsets/Utf8.h"
 
 std::size_t Utf8ValidLength(std::string_view bytes) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -1,4 +1,4 @@
-#include "conversion/Exception.h"
+#include "conversion/marks/Exception.h"
 
 Exception::Exception(std::string_view message_template, std::string_view name) {
   const std::size_t at = message_template.find("%s");

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "conversion/RecordCharset.h"
-#include "conversion/RecordMarks.h"
+#include "conversion/charsets/RecordCharset.h"
+#include "conversion/marks/RecordMarks.h"
 
 struct RecordShape {
   // The text can be read as SGF (SgfScanner.h).

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/GameTree.h"
+#include "conversion/sgf/GameTree.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "conversion/VariationIndex.h"
+#include "conversion/marks/VariationIndex.h"
 
 #include <algorithm>
 #include <iterator>

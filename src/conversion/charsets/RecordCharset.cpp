@@ -1,8 +1,8 @@
-#include "conversion/RecordCharset.h"
+#include "conversion/charsets/RecordCharset.h"
 
-#include "conversion/DeclaredCharset.h"
-#include "conversion/LeadBytes.h"
-#include "conversion/Utf8.h"
+#include "conversion/charsets/DeclaredCharset.h"
+#include "conversion/charsets/LeadBytes.h"
+#include "conversion/charsets/Utf8.h"
 
 RecordCharset CharsetOfRecord(std::string_view text) {
   if (IsValidUtf8(text)) return RecordCharset::kUtf8Text;
