@@ -10,11 +10,11 @@
 #include <string>
 
 #include "FuzzWorkspace.h"
-#include "conversion/marks/Exception.h"
-#include "conversion/sgf/GameTree.h"
 #include "conversion/charsets/RecordCharset.h"
-#include "conversion/sgf/RecordShape.h"
+#include "conversion/marks/Exception.h"
 #include "conversion/marks/RecordWorkspace.h"
+#include "conversion/sgf/GameTree.h"
+#include "conversion/sgf/RecordShape.h"
 
 namespace {
 

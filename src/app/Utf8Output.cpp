@@ -5,8 +5,8 @@
 
 #include "conversion/charsets/CharsetDeclaration.h"
 #include "conversion/charsets/DeclaredCharset.h"
-#include "conversion/sgf/GameCharsets.h"
 #include "conversion/charsets/Utf8.h"
+#include "conversion/sgf/GameCharsets.h"
 #include "platform/text/CharsetDecoding.h"
 #include "platform/text/LargeBuffers.h"
 

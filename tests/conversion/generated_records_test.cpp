@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "RecordFixture.h"
+#include "conversion/charsets/RecordCharset.h"
 #include "conversion/marks/Exception.h"
 #include "conversion/sgf/GameTree.h"
-#include "conversion/charsets/RecordCharset.h"
 #include "conversion/sgf/RecordShape.h"
 #include "support/Bytes.h"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "RecordFixture.h"
+#include "conversion/charsets/RecordCharset.h"
 #include "conversion/marks/Exception.h"
 #include "conversion/sgf/GameTree.h"
-#include "conversion/charsets/RecordCharset.h"
 #include "conversion/sgf/RecordShape.h"
 #include "support/Bytes.h"
 

@@ -4,9 +4,9 @@
 // the record, its bytes are the output, as they always were. Everywhere else
 // the record is read as SGF (GameTree.h) and its games are written out whole.
 
+#include "conversion/marks/RecordWorkspace.h"
 #include "conversion/sgf/GameTree.h"
 #include "conversion/sgf/RecordShape.h"
-#include "conversion/marks/RecordWorkspace.h"
 
 namespace {
 
