@@ -1,9 +1,12 @@
 #include "app/RunMainWindow.h"
 
+#include <new>
+
 #include "app/FolderArgument.h"
 #include "app/Unit1.h"
 #include "conversion/marks/Exception.h"
 #include "platform/files/CurrentFolder.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/Application.h"
 
 int RunMainWindow(DisplayBackend& backend, const char* program_path, bool save_as_utf8) {
@@ -21,6 +24,9 @@ int RunMainWindow(DisplayBackend& backend, const char* program_path, bool save_a
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(error);
+  } catch (const std::bad_alloc&) {
+    // Memory that ran out at start-up (a click shows its own).
+    Application->ShowException(EOutOfMemory());
   }
   Application->SetBackend(nullptr);
   Application->DestroyForms();

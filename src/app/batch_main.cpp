@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/Unit1.h"
 #include "conversion/marks/Exception.h"
 #include "platform/files/CurrentFolder.h"
+#include "platform/files/Errors.h"
 #include "platform/text/CodePage.h"
 #ifdef _WIN32
 #include "platform/text/WideStrings.h"
@@ -75,6 +77,20 @@ int ReportErrorBox() {
   const auto& box = Application->LastErrorBox();
   if (box) PrintLine(stderr, box->DisplayText);
   return kExitError;
+}
+
+// Memory that ran out outside the click, which shows it itself (while the
+// window was made, or a line printed): the error box's text all the same, as
+// the window would show it; should even that find no memory, a line in its
+// stead.
+int ReportOutOfMemory() {
+  try {
+    Application->ShowException(EOutOfMemory());
+    return ReportErrorBox();
+  } catch (const std::bad_alloc&) {
+    std::fputs("vantrel2sgf-batch: out of memory\n", stderr);
+    return kExitError;
+  }
 }
 
 const char* VerboseLabel(TForm1::RecordSaved how) {
@@ -175,9 +191,11 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(argv[0], arguments);
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
   } catch (const std::exception& error) {
     // Only the platform's own errors are shown in the box; anything else
-    // (memory exhausted) ends the program here.
+    // ends the program here.
     std::fprintf(stderr, "vantrel2sgf-batch: %s\n", error.what());
     return kExitError;
   }

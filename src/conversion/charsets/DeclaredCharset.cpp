@@ -145,19 +145,6 @@ const Charset* CharsetNamed(std::string_view declared) {
   return nullptr;
 }
 
-bool FirstCharsetDeclared(std::string_view text, std::string_view& value) {
-  for (std::size_t at = text.find("CA["); at != std::string_view::npos;
-       at = text.find("CA[", at + 1)) {
-    if (at > 0 && ((text[at - 1] | 0x20) >= 'a' && (text[at - 1] | 0x20) <= 'z')) continue;
-    const std::size_t begin = at + 3;
-    const std::size_t close = text.find(']', begin);
-    value = text.substr(begin,
-                        close == std::string_view::npos ? std::string_view::npos : close - begin);
-    return true;
-  }
-  return false;
-}
-
 const Charset& CodePage932() { return kCharsets[1]; }
 
 std::span<const Charset> KnownCharsets() { return kCharsets; }

@@ -34,11 +34,6 @@ struct Charset {
 // "ISO-8859-1", "latin1", "UTF16LE"). Nothing for a name not known here.
 const Charset* CharsetNamed(std::string_view declared);
 
-// The value of the first CA property of `text` (the first "CA[" that no letter
-// stands before), up to its "]" or the text's end; nothing when there is none.
-// A value holding "\" is taken as it stands: no charset name holds one.
-bool FirstCharsetDeclared(std::string_view text, std::string_view& value);
-
 // Code page 932, which a record that declares no charset is read from when it
 // is not UTF-8.
 const Charset& CodePage932();

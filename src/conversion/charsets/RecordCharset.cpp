@@ -2,12 +2,9 @@
 
 #include "conversion/charsets/DeclaredCharset.h"
 #include "conversion/charsets/LeadBytes.h"
-#include "conversion/charsets/Utf8.h"
 
-RecordCharset CharsetOfRecord(std::string_view text) {
-  if (IsValidUtf8(text)) return RecordCharset::kUtf8Text;
-  std::string_view name;
-  const Charset* declared = FirstCharsetDeclared(text, name) ? CharsetNamed(name) : nullptr;
+RecordCharset CharsetOfGame(const Charset* declared, bool record_is_utf8) {
+  if (record_is_utf8) return RecordCharset::kUtf8Text;
   if (declared == nullptr) return RecordCharset::kCodePage932;
   switch (declared->form) {
     case CharacterForm::kCodePage932:
@@ -20,7 +17,9 @@ RecordCharset CharsetOfRecord(std::string_view text) {
   }
 }
 
-LeadByteSet LeadBytesOf(RecordCharset charset) {
+namespace {
+
+LeadByteSet MakeLeadBytes(RecordCharset charset) {
   LeadByteSet set;
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const auto value = static_cast<unsigned char>(byte);
@@ -37,4 +36,13 @@ LeadByteSet LeadBytesOf(RecordCharset charset) {
     }
   }
   return set;
+}
+
+}  // namespace
+
+const LeadByteSet& LeadBytesOf(RecordCharset charset) {
+  static const LeadByteSet kSets[] = {
+      MakeLeadBytes(RecordCharset::kUtf8Text), MakeLeadBytes(RecordCharset::kSingleByte),
+      MakeLeadBytes(RecordCharset::kDoubleByteWide), MakeLeadBytes(RecordCharset::kCodePage932)};
+  return kSets[static_cast<int>(charset)];
 }

@@ -2,8 +2,8 @@
 // byte of such a character ("]" in 評, "\" in ソ) is never taken for a mark.
 //
 // A record whose text is valid UTF-8 has none: UTF-8 never puts an ASCII byte
-// inside a character. Any other record takes them from the charset its first
-// CA property names (DeclaredCharset.h):
+// inside a character. In any other record each game takes them from the
+// charset the CA property of its root node names (DeclaredCharset.h):
 //   none          single-byte charsets, EUC-JP, EUC-KR, ISO-2022-JP, UTF-8,
 //                 UTF-16: no second byte below 0xA1, or none at all
 //   0x81..0xFE    GBK (GB2312, EUC-CN), GB18030, Big5
@@ -25,5 +25,10 @@ enum class RecordCharset {
   kCodePage932,     // code page 932, declared or not
 };
 
-RecordCharset CharsetOfRecord(std::string_view text);
-LeadByteSet LeadBytesOf(RecordCharset charset);
+struct Charset;
+
+// The charset a game's bytes are read in: `declared` is the charset its root's
+// CA names (nothing for none, or a name not known here), and `record_is_utf8`
+// tells whether the whole record's text is valid UTF-8.
+RecordCharset CharsetOfGame(const Charset* declared, bool record_is_utf8);
+const LeadByteSet& LeadBytesOf(RecordCharset charset);

@@ -2,8 +2,13 @@
 // the message of the error raised when a record goes beyond it. The reader
 // raises ECapacityError the moment it would need more, before it writes
 // anything outside a table or lets a code run into its neighbour field.
+//
+// The reading of a record as SGF (SgfRecord.h) has two capacities of its own,
+// which keep its memory within the record's size and about 100 MiB whatever
+// the record's shape: both lie far above any record a player keeps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace capacity {
@@ -33,5 +38,16 @@ inline constexpr const char* kTooManyCommentBytes =
 inline constexpr std::int32_t kFirstMoveNumber = 2147;
 inline constexpr const char* kMoveNumberTooHigh =
     "Move number too high: a variation may begin at move 2147 at most";
+
+// Nodes of one record read as SGF: sixteen bytes each in its tree.
+inline constexpr std::size_t kNodes = 4000000;
+inline constexpr const char* kTooManyNodes =
+    "Too many nodes: a record read as SGF holds at most 4000000 nodes";
+
+// Lines of play open at once, each inside the one before: a game's own line
+// and the variations nested in it.
+inline constexpr std::size_t kNesting = 100000;
+inline constexpr const char* kNestedTooDeep =
+    "Variations nested too deep: a record read as SGF nests at most 100000 lines of play";
 
 }  // namespace capacity

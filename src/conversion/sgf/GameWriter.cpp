@@ -1,11 +1,21 @@
 #include <string>
 #include <vector>
 
-#include "conversion/sgf/GameTree.h"
+#include "conversion/sgf/NodeProperties.h"
+#include "conversion/sgf/SgfRecord.h"
+#include "conversion/sgf/SgfScanner.h"
 
 namespace {
 
 constexpr int kNodesPerLine = 10;
+constexpr std::string_view kBetweenGames = "\r\n\r\n";
+
+bool AllBlanks(std::string_view text) {
+  for (const char byte : text) {
+    if (!sgf_scan::IsBlank(byte)) return false;
+  }
+  return true;
+}
 
 // What is left to write, kept on a stack: a line of play from its first node,
 // or the bytes around a sub-tree.
@@ -16,23 +26,50 @@ struct Step {
 
 class GameWriter {
  public:
-  explicit GameWriter(const GameTree& tree) : tree_(tree) {}
+  explicit GameWriter(const SgfRecord& record) : record_(record) {}
 
+  // Games with no node are not written; the text around them is.
   std::string Write() {
-    out_.reserve(tree_.Source().size() + tree_.Source().size() / 8 + 64);
-    out_ += tree_.Leading();
-    bool first = true;
-    for (std::uint32_t game = tree_.FirstGame(); game != GameTree::kNoNode;
-         game = tree_.At(game).next_sibling) {
-      out_ += first ? "(" : "\r\n\r\n(";
-      first = false;
-      WriteTree(game);
+    const std::string_view source = record_.Source();
+    out_.reserve(source.size() + source.size() / 8 + 64);
+    out_ += record_.Leading();
+    std::size_t outside_from = 0;  // the first game whose text after it is still to write
+    for (std::uint32_t root = record_.FirstGame(); root != SgfRecord::kNoNode;
+         root = record_.At(root).next_sibling) {
+      const std::size_t game = record_.GameOf(root);
+      const bool first = root == record_.FirstGame();
+      if (first || game != outside_from) {
+        WriteOutside(outside_from, game, first ? std::string_view{} : kBetweenGames);
+      } else {
+        out_ += kBetweenGames;
+      }
+      outside_from = game;
+      lead_ = &record_.LeadBytesOfGame(game);
+      out_ += '(';
+      WriteTree(root);
       out_ += ')';
     }
+    if (!record_.Games().empty()) WriteOutside(outside_from, record_.Games().size(), {});
     return std::move(out_);
   }
 
  private:
+  // The text after games [from, to): as it stood where it is not all blanks,
+  // `blank` where it is.
+  void WriteOutside(std::size_t from, std::size_t to, std::string_view blank) {
+    const std::size_t size = out_.size();
+    bool blanks = true;
+    for (std::size_t game = from; game < to; ++game) {
+      const std::string_view after = record_.After(game);
+      blanks = blanks && AllBlanks(after);
+      out_ += after;
+    }
+    if (blanks) {
+      out_.resize(size);
+      out_ += blank;
+    }
+  }
+
   // A line of nodes while each has one child; where a node has more, each
   // child's line goes into a sub-tree of its own, one per line of text, and
   // the line ends after the last.
@@ -61,8 +98,8 @@ class GameWriter {
   void WriteLine(std::uint32_t node) {
     for (int written = 1;; ++written) {
       WriteNode(node);
-      const GameTree::Node& at = tree_.At(node);
-      if (at.first_child == GameTree::kNoNode) return;
+      const SgfRecord::Node& at = record_.At(node);
+      if (at.first_child == SgfRecord::kNoNode) return;
       if (at.first_child == at.last_child) {
         if (written % kNodesPerLine == 0) out_ += "\r\n";
         node = at.first_child;
@@ -72,8 +109,8 @@ class GameWriter {
       // their order, each between its "(" and ")", and the line break after
       // the last.
       children_.clear();
-      for (std::uint32_t child = at.first_child; child != GameTree::kNoNode;
-           child = tree_.At(child).next_sibling) {
+      for (std::uint32_t child = at.first_child; child != SgfRecord::kNoNode;
+           child = record_.At(child).next_sibling) {
         children_.push_back(child);
       }
       steps_.push_back({Step::kEndGroup, 0});
@@ -88,20 +125,20 @@ class GameWriter {
 
   void WriteNode(std::uint32_t node) {
     out_ += ';';
-    for (std::uint32_t property = tree_.At(node).first_property, end = tree_.PropertiesEnd(node);
-         property < end; ++property) {
-      const GameTree::Property& at = tree_.PropertyAt(property);
-      out_ += tree_.IdOf(at);
-      for (std::uint32_t value = at.first_value, values_end = tree_.ValuesEnd(property);
-           value < values_end; ++value) {
+    NodeProperties properties(record_.Source(), record_.At(node).begin, *lead_);
+    while (properties.NextProperty()) {
+      out_ += properties.Id();
+      std::string_view value;
+      while (properties.NextValue(value)) {
         out_ += '[';
-        out_ += tree_.ValueAt(value);
+        out_ += value;
         out_ += ']';
       }
     }
   }
 
-  const GameTree& tree_;
+  const SgfRecord& record_;
+  const LeadByteSet* lead_ = nullptr;
   std::string out_;
   std::vector<Step> steps_;
   std::vector<std::uint32_t> children_;
@@ -109,4 +146,4 @@ class GameWriter {
 
 }  // namespace
 
-std::string WriteGames(const GameTree& tree) { return GameWriter(tree).Write(); }
+std::string WriteGames(const SgfRecord& record) { return GameWriter(record).Write(); }

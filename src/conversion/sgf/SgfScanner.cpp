@@ -46,17 +46,6 @@ bool Closes(const unsigned char* data, std::size_t body, std::size_t bracket,
   return at == bracket;
 }
 
-// Whether the sets of lead bytes a record may have disagree on the "]" at
-// `bracket`.
-bool LeadBytesDecide(const unsigned char* data, std::size_t body, std::size_t bracket) {
-  static const LeadByteSet kNoLeadBytes = LeadBytesOf(RecordCharset::kSingleByte);
-  static const LeadByteSet kCodePage932 = LeadBytesOf(RecordCharset::kCodePage932);
-  static const LeadByteSet kWide = LeadBytesOf(RecordCharset::kDoubleByteWide);
-  const bool none = Closes(data, body, bracket, kNoLeadBytes);
-  return Closes(data, body, bracket, kCodePage932) != none ||
-         Closes(data, body, bracket, kWide) != none;
-}
-
 }  // namespace
 
 // Every "]" is a candidate. A byte that is neither a lead byte nor "\" ends
@@ -65,7 +54,7 @@ bool LeadBytesDecide(const unsigned char* data, std::size_t body, std::size_t br
 // lead bytes and backslashes up to it tells whether the candidate stands on
 // its own. A "]" taken along is such a byte too, so no byte is walked twice.
 std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
-                     unsigned& marks, bool* lead_bytes_matter) {
+                     unsigned& marks) {
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::size_t from = body;
@@ -77,25 +66,48 @@ std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet&
       from = bracket + 1;
       continue;
     }
-    if (lead_bytes_matter != nullptr && !*lead_bytes_matter && bracket > body &&
-        (data[bracket - 1] == '\\' || data[bracket - 1] > 0x7F)) {
-      *lead_bytes_matter = LeadBytesDecide(data, body, bracket);
-    }
     if (Closes(data, body, bracket, lead)) return bracket;
     from = bracket + 1;  // a "]" taken along is the last byte of what took it
   }
   return kNone;
 }
 
+// A property of capital letters only, as SGF names them: a note's "(Source
+// [1])" or "(see Fig. [2])" is text.
 bool BeginsGame(std::string_view text, std::size_t at) {
   at = SkipBlanks(text, at);
   if (at >= text.size()) return false;
   if (text[at] == ';' || text[at] == '(') return true;
   std::size_t end = at;
-  while (end < text.size() && IsLetter(text[end])) ++end;
+  while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
   if (end == at) return false;
   end = SkipBlanks(text, end);
   return end < text.size() && text[end] == '[';
+}
+
+bool RootCharsetValue(std::string_view text, std::size_t at, const LeadByteSet& lead,
+                      std::string_view& value) {
+  at = SkipBlanks(text, at);
+  if (at < text.size() && text[at] == ';') at = SkipBlanks(text, at + 1);
+  while (at < text.size() && IsLetter(text[at])) {
+    const std::size_t id_end = IdentifierEnd(text, at);
+    const bool charset = text.substr(at, id_end - at) == "CA";
+    at = SkipBlanks(text, id_end);
+    if (at >= text.size() || text[at] != '[') return false;
+    bool first = true;
+    do {
+      unsigned marks = 0;
+      const std::size_t close = ValueEnd(text, at + 1, lead, marks);
+      if (close == kNone) return false;
+      if (charset && first) {
+        value = text.substr(at + 1, close - at - 1);
+        return true;
+      }
+      first = false;
+      at = SkipBlanks(text, close + 1);
+    } while (at < text.size() && text[at] == '[');
+  }
+  return false;
 }
 
 }  // namespace sgf_scan

@@ -1,15 +1,19 @@
 // Reads a record as SGF text, token by token, and tells a handler what it
 // meets: games, nodes, properties with their values, and the "(" and ")" of
 // the lines of play. It knows where a value begins and ends, so a mark inside
-// a value ("(", ")", ";", "B[" in a comment) is text.
+// a value ("(", ")", ";", "B[" in a comment) is text. This is the one reading
+// of a record's SGF (SgfRecord.h); every question asked of a record's games
+// goes through it.
 //
 //   - Between games everything is text. A "(" there begins a game only when
-//     ";", "(" or a property follows it (blanks aside): "(c) 2003" is text.
+//     ";", "(" or a property of capital letters follows it (blanks aside):
+//     "(c) 2003" and "(Source [1])" are text.
 //   - A property is its identifier (letters of either case) and one or more
 //     values; blanks may stand before its "[" and between its values.
 //   - A value ends at its first "]" that is not text: a "\" takes the next
-//     character along, and a lead byte of the record's charset the byte after
-//     it (RecordCharset.h).
+//     character along, and a lead byte of the game's charset the byte after
+//     it. Each game is read with the lead bytes its handler names when the
+//     game begins, from the CA of its root node (RootCharsetValue).
 //   - Inside a game only blanks, ";", "(", ")" and properties may stand. A
 //     record holding anything else there, or a value never closed, cannot be
 //     read as SGF: the scan answers false, and the handler has then been told
@@ -19,7 +23,8 @@
 // The handler gets, with positions as indexes into the text:
 //   Leading(end)          the text before the first game is [0, end)
 //   Between(begin, end)   text after a game, up to the next one or the end
-//   GameStart(at)         the "(" of a game
+//   GameStart(at)         the "(" of a game; answers the lead bytes to read
+//                         the game with
 //   Open(at), Close(at)   a "(" inside a game, and any ")" inside a game,
 //                         the game's own last one included
 //   Node(at)              a ";"
@@ -30,7 +35,8 @@
 //   End(closed)           the text ends; closed when no game was left open
 // Every scan is linear in the text: values are searched for their "]" (and
 // for ";" and ")", in the same pass), and only the lead bytes and backslashes
-// right before a "]" are walked.
+// right before a "]" are walked. A game's root node is read once more to find
+// its CA before the game is read.
 #pragma once
 
 #include <cstddef>
@@ -62,28 +68,36 @@ inline constexpr unsigned kCloseInValue = 2;
 // The index of the "]" that closes the value whose bytes begin at `body`;
 // kNone when the text ends first. `marks` gets kSemicolonInValue and
 // kCloseInValue for a ";" or ")" among the value's bytes (neither is ever the
-// second byte of a character). `lead_bytes_matter`, when given, is set when
-// the sets of lead bytes of RecordCharset would not all end the value at the
-// same "]".
+// second byte of a character).
 std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet& lead,
-                     unsigned& marks, bool* lead_bytes_matter = nullptr);
+                     unsigned& marks);
 
-// Whether the "(" right before `at` begins a game: ";", "(" or a property
-// follows it.
+// Whether the "(" right before `at` begins a game: ";", "(" or a property of
+// capital letters follows it.
 bool BeginsGame(std::string_view text, std::size_t at);
 
-// `lead_bytes_matter`, when given, is set when another set of lead bytes
-// could have read the text otherwise (ValueEnd); a scan that leaves it false
-// gives the same answer and tokens whatever the set.
+// The first value of the CA property of the root node that begins at `at`
+// (right after a game's "("), read with `lead`; false when the root holds
+// none, or a value never closed stands before it.
+bool RootCharsetValue(std::string_view text, std::size_t at, const LeadByteSet& lead,
+                      std::string_view& value);
+
+// The end of the identifier that begins at `at`: the first byte after it that
+// is no letter.
+inline std::size_t IdentifierEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsLetter(text[at])) ++at;
+  return at;
+}
+
 template <class Handler>
-bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler,
-          bool* lead_bytes_matter = nullptr) {
+bool Scan(std::string_view text, Handler& handler) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   std::size_t at = 0;
   std::size_t depth = 0;  // lines open: the game's own and the variations in it
   bool any_game = false;
   std::size_t text_from = 0;  // where the text after the last game began
+  const LeadByteSet* lead = nullptr;
   while (at < size) {
     if (depth == 0) {
       const void* found = std::memchr(data + at, '(', size - at);
@@ -97,7 +111,7 @@ bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler,
         handler.Leading(open);
       }
       any_game = true;
-      handler.GameStart(open);
+      lead = &handler.GameStart(open);
       depth = 1;
       continue;
     }
@@ -114,14 +128,13 @@ bool Scan(std::string_view text, const LeadByteSet& lead, Handler& handler,
       if (--depth == 0) text_from = at;
     } else if (IsLetter(byte)) {
       const std::size_t id = at;
-      while (at < size && IsLetter(data[at])) ++at;
-      const std::size_t id_end = at;
-      at = SkipBlanks(text, at);
+      const std::size_t id_end = IdentifierEnd(text, at);
+      at = SkipBlanks(text, id_end);
       if (at >= size || data[at] != '[') return false;
       handler.Property(id, id_end);
       do {
         unsigned marks = 0;
-        const std::size_t close = ValueEnd(text, at + 1, lead, marks, lead_bytes_matter);
+        const std::size_t close = ValueEnd(text, at + 1, *lead, marks);
         if (close == kNone) return false;
         handler.Value(at + 1, close, marks);
         at = SkipBlanks(text, close + 1);

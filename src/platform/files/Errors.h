@@ -43,6 +43,15 @@ class EInvalidOperation : public Exception {
       "\x82\xcc\x90\xa7\x8c\xc0\x82\xf0\x89\x7a\x82\xa6\x82\xdc\x82\xb5\x82\xbd";
 };
 
+// Memory that ran out (the C++ library's std::bad_alloc, which the platform
+// raises as this error of its family): "メモリが足りません" ("Out of memory").
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception(std::string(kMessage)) {}
+  static constexpr std::string_view kMessage =
+      "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+};
+
 // A window or control the system would not create: "Win32 Error.  Code: "
 // and the system's error code.
 class EWin32Error : public Exception {

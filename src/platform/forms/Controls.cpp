@@ -1,6 +1,9 @@
 #include "platform/forms/Controls.h"
 
+#include <new>
+
 #include "conversion/marks/Exception.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/Application.h"
 
 namespace {
@@ -49,6 +52,10 @@ void TControl::SetParentFont(bool parent_font) {
   Changed();
 }
 
+// Memory that runs out in the handler is an error of the family as any
+// other: EOutOfMemory, shown with the form's context (the record at work), so
+// that the C++ library's own std::bad_alloc never reaches the user. The
+// request that failed took nothing, so the box's few bytes are still there.
 bool TButton::Click() {
   if (!Enabled() || !OnClick) return true;
   try {
@@ -56,7 +63,7 @@ bool TButton::Click() {
   } catch (const Exception& error) {
     Application->ShowException(error, Owner()->ExceptionContext(error));
     return false;
-  }
+
   return true;
 }
 

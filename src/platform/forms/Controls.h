@@ -118,7 +118,8 @@ class TButton : public TControl {
   // A click as the user makes it: nothing when the button is disabled.
   // An Exception that escapes the handler is caught here and shown in the
   // application's error box, as for every event handler, so handlers catch
-  // nothing themselves. Answers false when an error was shown.
+  // nothing themselves; memory that runs out (std::bad_alloc) is shown as
+  // EOutOfMemory. Answers false when an error was shown.
   bool Click();
 };
 

@@ -8,9 +8,11 @@
 #include <QRect>
 #include <QWidget>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "conversion/marks/Exception.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/OuterFrameSizer.h"
 #include "platform/forms/qt/PendingInput.h"
@@ -63,8 +65,9 @@ QPalette PaletteFor(const TControl& control) {
 }
 
 // A click reaches the stand-in's button, which shows the errors of the
-// program's family itself. Nothing may leave a slot into Qt's event loop, so
-// any other error is shown the same way here.
+// program's family itself (memory that runs out as EOutOfMemory). Nothing may
+// leave a slot into Qt's event loop, so any other error is shown the same way
+// here, and memory that ran out again while the box was made as EOutOfMemory.
 //
 // The handler runs without the message loop: what the user clicked or typed
 // meanwhile waited in the queue, and would press the button again (a
@@ -73,6 +76,8 @@ QPalette PaletteFor(const TControl& control) {
 void Dispatch(TButton& button) {
   try {
     button.Click();
+  } catch (const std::bad_alloc&) {
+    Application->ShowException(EOutOfMemory());
   } catch (const std::exception& error) {
     Application->ShowException(Exception(error.what()));
   }

@@ -1,8 +1,10 @@
 #include "platform/forms/win32/Win32WindowProc.h"
 
 #include <exception>
+#include <new>
 
 #include "conversion/marks/Exception.h"
+#include "platform/files/Errors.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/win32/Win32Controls.h"
 #include "platform/forms/win32/Win32Gdi.h"
@@ -13,11 +15,15 @@ namespace win32_backend {
 namespace {
 
 void Click(Window& window, TButton& button) {
-  // Click shows the program's own errors in the box. Nothing may leave a
-  // window procedure, so others are shown the same way, or, when they are no
-  // std::exception, carried out of the message loop.
+  // Click shows the program's own errors in the box, and memory that runs out
+  // as EOutOfMemory. Nothing may leave a window procedure, so others are shown
+  // the same way (memory that ran out again while the box was made as
+  // EOutOfMemory), or, when they are no std::exception, carried out of the
+  // message loop.
   try {
     button.Click();
+  } catch (const std::bad_alloc&) {
+    Application->ShowException(EOutOfMemory());
   } catch (const std::exception& error) {
     Application->ShowException(Exception(error.what()));
   } catch (...) {

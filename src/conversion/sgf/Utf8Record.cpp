@@ -1,0 +1,155 @@
+#include "conversion/sgf/Utf8Record.h"
+
+#include <vector>
+
+#include "conversion/charsets/CharsetDeclaration.h"
+#include "conversion/charsets/Utf8.h"
+#include "conversion/sgf/SgfRecord.h"
+#include "conversion/sgf/SgfScanner.h"
+
+namespace {
+
+bool IsUtf16(const Charset* charset) {
+  return charset != nullptr &&
+         (charset->form == CharacterForm::kUtf16Be || charset->form == CharacterForm::kUtf16Le);
+}
+
+std::string_view DeclaredValue(const SgfRecord& record, const SgfRecord::Game& game) {
+  return record.Source().substr(game.charset_begin, game.charset_end - game.charset_begin);
+}
+
+// The parts of the record each read in one charset: a game from its "(" on,
+// the text before the first game with the first; games in a row that read
+// alike make one part.
+std::vector<CharsetPart> PartsOf(const SgfRecord& record, const CharsetDecoder& decoder) {
+  std::vector<CharsetPart> parts;
+  const Charset* last = nullptr;
+  for (const SgfRecord::Game& game : record.Games()) {
+    const bool declares = game.charset_begin != SgfRecord::kNone;
+    CharsetPart part{parts.empty() ? 0 : game.begin, declares,
+                     declares ? DeclaredValue(record, game) : std::string_view{}};
+    const Charset* charset = ReadableCharset(part, decoder);
+    if (!parts.empty() && charset == last) continue;
+    parts.push_back(part);
+    last = charset;
+  }
+  if (parts.empty()) parts.push_back({0, false, {}});
+  return parts;
+}
+
+// Where each game's root takes CA[UTF-8]: games whose text begins with their
+// root node, a ";" or a property right after the "(".
+std::vector<CharsetPlace> PlacesOf(const SgfRecord& record) {
+  std::vector<CharsetPlace> places;
+  for (const SgfRecord::Game& game : record.Games()) {
+    if (game.root == SgfRecord::kNoNode) continue;
+    if (sgf_scan::SkipBlanks(record.Source(), game.begin + 1) != record.At(game.root).begin) {
+      continue;
+    }
+    places.push_back({game.root_properties, game.charset_begin != SgfRecord::kNone,
+                      game.charset_begin, game.charset_end});
+  }
+  return places;
+}
+
+// Why a text read into UTF-8 did not keep its games: the first game read in a
+// charset of its own.
+NotReadAsUtf8 NotAlike(const SgfRecord& record, const CharsetDecoder& decoder) {
+  for (const CharsetPart& part : PartsOf(record, decoder)) {
+    if (const Charset* charset = ReadableCharset(part, decoder)) {
+      return {part.begin, MessageName(charset)};
+    }
+  }
+  return {0, MessageName(nullptr)};
+}
+
+// The charset of UTF-16 that the first game's root declares in `text`.
+const Charset* Utf16Declared(std::string_view text) {
+  SgfRecord record;
+  record.Read(text);
+  if (record.Games().empty()) return nullptr;
+  const SgfRecord::Game& game = record.Games().front();
+  if (game.charset_begin == SgfRecord::kNone) return nullptr;
+  const Charset* charset = CharsetNamed(DeclaredValue(record, game));
+  return IsUtf16(charset) ? charset : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> OutputAsUtf8(std::string_view text, const CharsetDecoder& decoder,
+                                        NotReadAsUtf8& why) {
+  SgfRecord record;
+  record.Read(text);
+  std::string utf8;
+  const std::vector<CharsetPart> parts = PartsOf(record, decoder);
+  if (!ReadParts(text, parts, record.IsUtf8(), decoder, utf8, why)) return std::nullopt;
+  SgfRecord read;
+  read.Read(utf8);
+  // A text of ASCII alone reads the same in every charset.
+  if (AsciiPrefixLength(text) < text.size() && !SameShapes(record, read)) {
+    why = NotAlike(record, decoder);
+    return std::nullopt;
+  }
+  DeclareUtf8Charset(utf8, PlacesOf(read));
+  return utf8;
+}
+
+std::string DeclaredAsUtf8(std::string_view utf8) {
+  SgfRecord read;
+  read.Read(utf8);
+  std::string text(utf8);
+  DeclareUtf8Charset(text, PlacesOf(read));
+  return text;
+}
+
+Utf16Record ReadUtf16Record(std::string_view bytes, const CharsetDecoder& decoder,
+                            std::string& utf8, NotReadAsUtf8& why) {
+  const auto byte = [&](std::size_t at) {
+    return at < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[at]))
+                             : 0x100u;
+  };
+  // The order: a byte-order mark's, or the one in which "(" (any ASCII
+  // character) comes first.
+  const bool bom = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
+  const Charset* order = nullptr;
+  if (bom) {
+    order = CharsetNamed(byte(0) == 0xFF ? "UTF-16LE" : "UTF-16BE");
+  } else if (byte(0) == 0 && byte(1) != 0) {
+    order = CharsetNamed("UTF-16BE");
+  } else if (byte(0) != 0 && byte(1) == 0) {
+    order = CharsetNamed("UTF-16LE");
+  }
+  // A record whose CA, read as bytes, names UTF-16 says so too.
+  const Charset* named = Utf16Declared(bytes);
+  // Told by the name it declares, or by the order read where it declares none.
+  const auto not_read = [&](bool says_utf16, std::size_t at, const Charset* charset) {
+    if (!says_utf16) return Utf16Record::kNotUtf16;
+    why = {at, (charset != nullptr ? charset : CharsetNamed("UTF-16"))->name};
+    return Utf16Record::kNotRead;
+  };
+  if (order == nullptr) return not_read(bom || named != nullptr, 0, named);
+
+  std::size_t unread_at = 0;
+  if (!decoder.DecodeExact(*order, bytes, utf8, unread_at)) {
+    // The text before the byte not read may declare UTF-16 (a stray byte at
+    // the end of a record that does).
+    std::string before;
+    std::size_t ignored = 0;
+    const bool says = bom || named != nullptr ||
+                      (decoder.DecodeExact(*order, bytes.substr(0, unread_at), before, ignored) &&
+                       Utf16Declared(before) != nullptr);
+    return not_read(says, unread_at, order);
+  }
+  // Read in the order the declaration names, where it names one.
+  const Charset* inside = Utf16Declared(utf8);
+  const bool fits =
+      inside != nullptr && (inside->name == "UTF-16" || inside->form == order->form);
+  if (!bom && !fits) {
+    return not_read(named != nullptr || inside != nullptr, 0, inside != nullptr ? inside : named);
+  }
+  // The conversion reads no zero byte: a text holding U+0000 stays as it is.
+  for (std::size_t at = bom ? 2 : 0; at + 1 < bytes.size(); at += 2) {
+    if (bytes[at] == 0 && bytes[at + 1] == 0) return not_read(true, at, order);
+  }
+  return Utf16Record::kRead;
+}
