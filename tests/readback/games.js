@@ -528,6 +528,7 @@ class Tally {
       console.log(`  skipped, ${why}: ${names.length}: ${clip(names.join(' '), 300)}`)
     }
     for (const {name, message} of this.errors) console.log(`  ended in an error (as before): ${name}: ${message}`)
+    for (const problem of this.unexpected) console.log(`  NOT AS EXPECTED: ${problem}`)
     for (const {name, message, text} of this.failedErrors.slice(0, shown)) {
       console.log(`  ENDED IN AN ERROR ${name}: ${message}\n    record: ${show(text)}`)
     }
@@ -545,8 +546,28 @@ class Tally {
                   clip(this.different.slice(shown).map(d => d.name).join(' '), 600))
     }
   }
+  // Checks 1 and 2 on the corpus of real records: at least `same` records
+  // must read back as the same games, and exactly the records named in
+  // `errors` end in an error (beyond the first reader's capacities), so that
+  // a conversion that errs on more records, or reads fewer back, fails.
+  expect({same, errors}) {
+    this.expected = {same, errors: [...errors].sort()}
+  }
+  get unexpected() {
+    if (!this.expected) return []
+    const problems = []
+    if (this.same < this.expected.same) {
+      problems.push(`${this.same} records read back as the same games, at least ${this.expected.same} must`)
+    }
+    const errors = this.errors.map(e => e.name).sort()
+    if (errors.join(' ') !== this.expected.errors.join(' ')) {
+      problems.push(`records that ended in an error: ${errors.join(' ') || 'none'}; ` +
+                    `expected: ${this.expected.errors.join(' ') || 'none'}`)
+    }
+    return problems
+  }
   get failed() {
-    return this.different.length > 0 || this.failedErrors.length > 0
+    return this.different.length > 0 || this.failedErrors.length > 0 || this.unexpected.length > 0
   }
 }
 
@@ -609,6 +630,35 @@ function corpusRecords(corpus) {
   return records
 }
 
+// What checks 1 and 2 find in the corpus of 320 real records (../shared/corpus),
+// checked when the corpus holds exactly those records: the least number read
+// back as the same games, and every record that ends in an error. A record
+// added to the corpus changes them; say why when they are raised.
+const CORPUS_RECORDS = 320
+const CORPUS_EXPECTED = {
+  1: {
+    same: 315,
+    errors: ['libsgfcplusplus__deep-game-tree.sgf', 'littlego__Illegal_games__too-many-moves.sgf']
+  },
+  2: {
+    same: 304,
+    errors: [
+      'libsgfcplusplus__deep-game-tree.sgf',
+      'littlego__19x19__maximum-number-of-moves.sgf',
+      'littlego__Illegal_games__too-many-moves.sgf'
+    ]
+  }
+}
+
+function expectCorpus(tally, check, records) {
+  if (records.length === CORPUS_RECORDS) {
+    tally.expect(CORPUS_EXPECTED[check])
+  } else {
+    console.log(`check ${check}: ${records.length} records, not the corpus of ${CORPUS_RECORDS}: ` +
+                'the least number read back and the records ending in an error are not checked')
+  }
+}
+
 // The record's games, or null with the reason it is left out.
 function originalGames(record) {
   if (record.bytes.includes(0)) return {games: null, why: 'holds a zero byte'}
@@ -623,6 +673,7 @@ function originalGames(record) {
 
 async function corpusAsItIs(batch, work, records) {
   const tally = new Tally('check 1, the corpus as it is')
+  expectCorpus(tally, 1, records)
   const results = await convertAll(batch, path.join(work, 'corpus'), records)
   for (const record of records) {
     tally.records++
@@ -651,6 +702,7 @@ async function corpusAsItIs(batch, work, records) {
 
 async function corpusInline(batch, work, records) {
   const tally = new Tally('check 2, the corpus in the inline layout')
+  expectCorpus(tally, 2, records)
   const inline = []
   for (const record of records) {
     tally.records++
