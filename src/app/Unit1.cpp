@@ -73,6 +73,7 @@ TForm1::TForm1(TApplication* /*owner*/) : TForm("Form1") {
   TSearchRec entry;
   int found = search.FindFirst("*.sgf", faDirectory, entry);
   StartWorkspace();
+  NewLargeText = NewRecordText;
   FileCount = 0;
   FilesLeftOut = 0;
   while (found == 0) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "conversion/marks/CommentEnd.h"
@@ -97,6 +98,10 @@ class RecordWorkspace {
   // Whether the last record ConvertWholeRecordInPlace took could be read as
   // SGF; one that could not is converted by marks alone.
   bool ReadAsSgf = true;
+  // Storage for a record's games written out whole, `bytes` long at least:
+  // the platform's storage for large texts, which a record of many megabytes
+  // fills without faulting in its pages one by one. Plain storage when unset.
+  std::string (*NewLargeText)(std::size_t bytes) = nullptr;
 
  private:
   // Reader steps (RecordReader.cpp). ReadRecord is ConvertRecord up to the

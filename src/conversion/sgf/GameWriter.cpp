@@ -26,12 +26,13 @@ struct Step {
 
 class GameWriter {
  public:
-  explicit GameWriter(const SgfRecord& record) : record_(record) {}
+  GameWriter(const SgfRecord& record, std::string storage)
+      : record_(record), out_(std::move(storage)) {}
 
   // Games with no node are not written; the text around them is.
   std::string Write() {
-    const std::string_view source = record_.Source();
-    out_.reserve(source.size() + source.size() / 8 + 64);
+    out_.clear();
+    out_.reserve(WrittenGamesBound(record_));
     out_ += record_.Leading();
     std::size_t outside_from = 0;  // the first game whose text after it is still to write
     for (std::uint32_t root = record_.FirstGame(); root != SgfRecord::kNoNode;
@@ -146,4 +147,12 @@ class GameWriter {
 
 }  // namespace
 
-std::string WriteGames(const SgfRecord& record) { return GameWriter(record).Write(); }
+std::string WriteGames(const SgfRecord& record, std::string storage) {
+  return GameWriter(record, std::move(storage)).Write();
+}
+
+// A line break every ten nodes and the parentheses of sub-trees: an eighth
+// more than the record is room for most.
+std::size_t WrittenGamesBound(const SgfRecord& record) {
+  return record.Source().size() + record.Source().size() / 8 + 64;
+}

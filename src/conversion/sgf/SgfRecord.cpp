@@ -23,7 +23,8 @@ class SgfRecordBuilder {
   void Open(std::size_t at) {
     if (lines_.size() >= capacity::kNesting) throw ECapacityError(capacity::kNestedTooDeep);
     const Line& line = lines_.back();
-    lines_.push_back({line.last != SgfRecord::kNoNode ? line.last : line.parent, SgfRecord::kNoNode});
+    lines_.push_back(
+        {line.last != SgfRecord::kNoNode ? line.last : line.parent, SgfRecord::kNoNode});
     node_open_ = false;
     shape_.Open(at);
   }
@@ -94,8 +95,8 @@ const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
   lines_.push_back({0, SgfRecord::kNoNode});
   node_open_ = false;
   in_root_ = false;
-  shape_.GameStart(at, game.charset == RecordCharset::kCodePage932 ||
-                           game.charset == RecordCharset::kUtf8Text);
+  shape_.GameStart(
+      at, game.charset == RecordCharset::kCodePage932 || game.charset == RecordCharset::kUtf8Text);
   return LeadBytesOf(game.charset);
 }
 

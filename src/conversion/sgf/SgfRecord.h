@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,9 +47,9 @@ class SgfRecord {
   };
 
   struct Game {
-    std::uint32_t begin;  // its "("
-    std::uint32_t end;    // just past its last ")", or the text's end where left open
-    std::uint32_t root = kNoNode;        // its first node; kNoNode for a game with none
+    std::uint32_t begin;           // its "("
+    std::uint32_t end;             // just past its last ")", or the text's end where left open
+    std::uint32_t root = kNoNode;  // its first node; kNoNode for a game with none
     std::uint32_t first_node = kNoNode;  // the number the game's first node has or would have
     // Where a CA property goes into the root: right after the root's ";", or
     // right after the "(" where the root's properties stand with no ";".
@@ -144,4 +145,9 @@ bool SameShapes(const SgfRecord& a, const SgfRecord& b);
 // and each sub-tree starts a line. Games follow one another after an empty
 // line where only blanks stood between them; text after a game that is not
 // all blanks is written as it stood.
-std::string WriteGames(const SgfRecord& record);
+// `storage` is written over; the output grows beyond it where it must.
+std::string WriteGames(const SgfRecord& record, std::string storage = {});
+
+// About as many bytes as WriteGames writes for `record`: the storage to give
+// it.
+std::size_t WrittenGamesBound(const SgfRecord& record);

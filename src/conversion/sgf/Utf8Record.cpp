@@ -142,8 +142,7 @@ Utf16Record ReadUtf16Record(std::string_view bytes, const CharsetDecoder& decode
   }
   // Read in the order the declaration names, where it names one.
   const Charset* inside = Utf16Declared(utf8);
-  const bool fits =
-      inside != nullptr && (inside->name == "UTF-16" || inside->form == order->form);
+  const bool fits = inside != nullptr && (inside->name == "UTF-16" || inside->form == order->form);
   if (!bom && !fits) {
     return not_read(named != nullptr || inside != nullptr, 0, inside != nullptr ? inside : named);
   }

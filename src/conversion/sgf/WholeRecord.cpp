@@ -46,6 +46,9 @@ std::int32_t RecordWorkspace::ConvertWholeRecordInPlace() {
     WriteOutput(/*over_source=*/false);
     if (HoldsGamesOf(OutputText.View(), record)) return 1;
   }
-  OutputText = Text(WriteGames(record));
+  std::string storage = OutputText.Release();
+  const std::size_t bound = WrittenGamesBound(record);
+  if (storage.capacity() < bound && NewLargeText != nullptr) storage = NewLargeText(bound);
+  OutputText = Text(WriteGames(record, std::move(storage)));
   return 1;
 }
