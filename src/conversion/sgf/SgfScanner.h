@@ -16,8 +16,10 @@
 //     game begins, from the CA of its root node (RootCharsetValue).
 //   - Inside a game only blanks, ";", "(", ")" and properties may stand. A
 //     record holding anything else there, or a value never closed, cannot be
-//     read as SGF: the scan answers false, and the handler has then been told
-//     only part of the record.
+//     read as SGF: the scan answers false. It reads on past such a byte (an
+//     identifier with no "[" after it is passed over, any other byte alone),
+//     so that the games after it are still found, and stops only at a value
+//     never closed, which runs to the text's end.
 //   - A text that ends inside a game reads as closed at its end: End(false).
 //
 // The handler gets, with positions as indexes into the text:
@@ -98,6 +100,7 @@ bool Scan(std::string_view text, Handler& handler) {
   bool any_game = false;
   std::size_t text_from = 0;  // where the text after the last game began
   const LeadByteSet* lead = nullptr;
+  bool readable = true;
   while (at < size) {
     if (depth == 0) {
       const void* found = std::memchr(data + at, '(', size - at);
@@ -130,7 +133,11 @@ bool Scan(std::string_view text, Handler& handler) {
       const std::size_t id = at;
       const std::size_t id_end = IdentifierEnd(text, at);
       at = SkipBlanks(text, id_end);
-      if (at >= size || data[at] != '[') return false;
+      if (at >= size || data[at] != '[') {
+        readable = false;
+        at = id_end;
+        continue;
+      }
       handler.Property(id, id_end);
       do {
         unsigned marks = 0;
@@ -140,7 +147,8 @@ bool Scan(std::string_view text, Handler& handler) {
         at = SkipBlanks(text, close + 1);
       } while (at < size && data[at] == '[');
     } else {
-      return false;
+      readable = false;
+      ++at;
     }
   }
   if (!any_game) {
@@ -149,7 +157,7 @@ bool Scan(std::string_view text, Handler& handler) {
     handler.Between(text_from, size);
   }
   handler.End(depth == 0);
-  return true;
+  return readable;
 }
 
 }  // namespace sgf_scan
