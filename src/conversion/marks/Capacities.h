@@ -39,10 +39,11 @@ inline constexpr std::int32_t kFirstMoveNumber = 2147;
 inline constexpr const char* kMoveNumberTooHigh =
     "Move number too high: a variation may begin at move 2147 at most";
 
-// Nodes of one record read as SGF: sixteen bytes each in its tree.
+// Nodes and games of one record read as SGF, counted together: sixteen bytes
+// a node in its tree, thirty-two a game.
 inline constexpr std::size_t kNodes = 4000000;
 inline constexpr const char* kTooManyNodes =
-    "Too many nodes: a record read as SGF holds at most 4000000 nodes";
+    "Too many nodes: a record read as SGF holds at most 4000000 nodes and games in all";
 
 // Lines of play open at once, each inside the one before: a game's own line
 // and the variations nested in it.

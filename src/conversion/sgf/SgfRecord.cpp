@@ -79,6 +79,9 @@ class SgfRecordBuilder {
 // read with the lead bytes the record has without one.
 const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
   const std::string_view text = record_.text_;
+  if (record_.nodes_.size() + record_.games_.size() > capacity::kNodes) {
+    throw ECapacityError(capacity::kTooManyNodes);
+  }
   const Charset* declared = nullptr;
   if (!record_.utf8_) {
     std::string_view value;
@@ -102,7 +105,9 @@ const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
 
 void SgfRecordBuilder::AddNode(std::size_t at) {
   auto& nodes = record_.nodes_;
-  if (nodes.size() > capacity::kNodes) throw ECapacityError(capacity::kTooManyNodes);
+  if (nodes.size() + record_.games_.size() > capacity::kNodes) {
+    throw ECapacityError(capacity::kTooManyNodes);
+  }
   const auto node = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back({static_cast<std::uint32_t>(at)});
   SgfRecord::Game& game = record_.games_.back();
