@@ -17,7 +17,9 @@ struct Edit {
 };
 
 Edit EditAt(const CharsetPlace& place) {
-  if (place.declares) return {place.value_begin, place.value_end, kUtf8Value};
+  if (place.value_begin != CharsetPlace::kNone) {
+    return {place.value_begin, place.value_end, kUtf8Value};
+  }
   return {place.root_properties, place.root_properties, kDeclaration};
 }
 

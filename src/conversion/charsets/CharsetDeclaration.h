@@ -3,16 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
 // Where a game's root declares its charset, or where a declaration goes: the
 // reading of the record as SGF finds it (SgfRecord.h).
 struct CharsetPlace {
-  std::size_t root_properties;  // right after the root's ";", or the game's "("
-  bool declares;                // the root holds a CA property
-  std::size_t value_begin;      // its first value: [value_begin, value_end)
-  std::size_t value_end;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  std::uint32_t root_properties;  // right after the root's ";", or the game's "("
+  // The first value of the root's CA property, [value_begin, value_end);
+  // kNone where it holds none.
+  std::uint32_t value_begin;
+  std::uint32_t value_end;
 };
 
 // Puts CA[UTF-8] into the root node of every game of `text`, at `places`

@@ -3,7 +3,7 @@
 // raises ECapacityError the moment it would need more, before it writes
 // anything outside a table or lets a code run into its neighbour field.
 //
-// The reading of a record as SGF (SgfRecord.h) has two capacities of its own,
+// The reading of a record as SGF (SgfRecord.h) has three capacities of its own,
 // which keep its memory within the record's size and about 100 MiB whatever
 // the record's shape: both lie far above any record a player keeps.
 #pragma once
@@ -39,11 +39,16 @@ inline constexpr std::int32_t kFirstMoveNumber = 2147;
 inline constexpr const char* kMoveNumberTooHigh =
     "Move number too high: a variation may begin at move 2147 at most";
 
-// Nodes and games of one record read as SGF, counted together: sixteen bytes
-// a node in its tree, thirty-two a game.
+// Nodes of one record read as SGF: sixteen bytes each in its tree.
 inline constexpr std::size_t kNodes = 4000000;
 inline constexpr const char* kTooManyNodes =
-    "Too many nodes: a record read as SGF holds at most 4000000 nodes and games in all";
+    "Too many nodes: a record read as SGF holds at most 4000000 nodes";
+
+// Games of one record read as SGF: thirty-two bytes each, where each begins
+// and ends and what its root declares.
+inline constexpr std::size_t kGames = 4000000;
+inline constexpr const char* kTooManyGames =
+    "Too many games: a record read as SGF holds at most 4000000 games";
 
 // Lines of play open at once, each inside the one before: a game's own line
 // and the variations nested in it.

@@ -10,10 +10,6 @@ namespace {
 bool IsMove(std::string_view id) { return id == "B" || id == "W"; }
 bool IsPass(std::string_view value) { return value.empty() || value == "tt"; }
 
-// What two nodes must share: their values' bytes too, or only how many
-// values each property has.
-enum class Compare { kValues, kShapes };
-
 // One side of a comparison: a record and the lead bytes of the game walked.
 struct Side {
   const SgfRecord& record;
@@ -23,20 +19,19 @@ struct Side {
   }
 };
 
-bool SameValues(std::string_view id, NodeProperties& a, NodeProperties& b, Compare compare) {
+bool SameValues(std::string_view id, NodeProperties& a, NodeProperties& b) {
   std::string_view value_a;
   std::string_view value_b;
   for (;;) {
     const bool more_a = a.NextValue(value_a);
     if (more_a != b.NextValue(value_b)) return false;
     if (!more_a) return true;
-    if (compare == Compare::kShapes || value_a == value_b) continue;
+    if (value_a == value_b) continue;
     if (!(IsMove(id) && IsPass(value_a) && IsPass(value_b))) return false;
   }
 }
 
-bool SameNode(const Side& a, std::uint32_t node_a, const Side& b, std::uint32_t node_b,
-              Compare compare) {
+bool SameNode(const Side& a, std::uint32_t node_a, const Side& b, std::uint32_t node_b) {
   NodeProperties properties_a = a.At(node_a);
   NodeProperties properties_b = b.At(node_b);
   for (;;) {
@@ -44,14 +39,14 @@ bool SameNode(const Side& a, std::uint32_t node_a, const Side& b, std::uint32_t 
     if (more != properties_b.NextProperty()) return false;
     if (!more) return true;
     if (properties_a.Id() != properties_b.Id()) return false;
-    if (!SameValues(properties_a.Id(), properties_a, properties_b, compare)) return false;
+    if (!SameValues(properties_a.Id(), properties_a, properties_b)) return false;
   }
 }
 
 // Both trees are walked side by side, child list against child list, with a
 // stack of the pairs still to compare; each game's nodes are read with its
 // own lead bytes.
-bool SameTrees(const SgfRecord& a, const SgfRecord& b, Compare compare) {
+bool SameTrees(const SgfRecord& a, const SgfRecord& b) {
   Side side_a{a};
   Side side_b{b};
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;
@@ -64,7 +59,7 @@ bool SameTrees(const SgfRecord& a, const SgfRecord& b, Compare compare) {
     while (!pending.empty()) {
       auto [node_a, node_b] = pending.back();
       pending.pop_back();
-      if (!SameNode(side_a, node_a, side_b, node_b, compare)) return false;
+      if (!SameNode(side_a, node_a, side_b, node_b)) return false;
       // The children, pair by pair.
       for (node_a = a.At(node_a).first_child, node_b = b.At(node_b).first_child;
            node_a != SgfRecord::kNoNode && node_b != SgfRecord::kNoNode;
@@ -78,9 +73,9 @@ bool SameTrees(const SgfRecord& a, const SgfRecord& b, Compare compare) {
 
 }  // namespace
 
-bool SameGames(const SgfRecord& a, const SgfRecord& b) { return SameTrees(a, b, Compare::kValues); }
+bool SameGames(const SgfRecord& a, const SgfRecord& b) { return SameTrees(a, b); }
 
 bool SameShapes(const SgfRecord& a, const SgfRecord& b) {
-  return a.Readable() == b.Readable() && a.Games().size() == b.Games().size() &&
-         SameTrees(a, b, Compare::kShapes);
+  return a.Readable() == b.Readable() && a.GameCount() == b.GameCount() &&
+         a.TokenDigest() == b.TokenDigest();
 }

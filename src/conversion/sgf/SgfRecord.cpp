@@ -10,27 +10,54 @@
 #include "conversion/sgf/SgfScanner.h"
 #include "conversion/sgf/ShapeCheck.h"
 
-// Builds the record from the scanner's tokens, and hands each token to the
-// shape's checks too. Each open line knows the node it hangs from and the
-// last node it has read.
+namespace {
+
+// FNV-1a, 64 bits: the tokens' digest.
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+constexpr std::uint64_t kDigestPrime = 1099511628211ull;
+
+bool AllBlanks(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), sgf_scan::IsBlank);
+}
+
+}  // namespace
+
+// Reads the record from the scanner's tokens, and hands each token to the
+// shape's checks too. Where the tree is kept, each open line knows the node
+// it hangs from and the last node it has read.
 class SgfRecordBuilder {
  public:
-  explicit SgfRecordBuilder(SgfRecord& record) : record_(record), shape_(record.text_) {}
+  SgfRecordBuilder(SgfRecord& record, SgfRecord::Keep keep, const SgfRecord::OnGame* on_game)
+      : record_(record), shape_(record.text_), keep_(keep), on_game_(on_game) {}
 
-  void Leading(std::size_t end) { shape_.Leading(end); }
-  void Between(std::size_t begin, std::size_t end) { shape_.Between(begin, end); }
+  void Leading(std::size_t end) {
+    record_.leading_end_ = end;
+    shape_.Leading(end);
+  }
+  void Between(std::size_t begin, std::size_t end) {
+    if (record_.only_blanks_after_ && !AllBlanks(record_.text_.substr(begin, end - begin))) {
+      record_.only_blanks_after_ = false;
+    }
+    shape_.Between(begin, end);
+  }
   const LeadByteSet& GameStart(std::size_t at);
   void Open(std::size_t at) {
-    if (lines_.size() >= capacity::kNesting) throw ECapacityError(capacity::kNestedTooDeep);
-    const Line& line = lines_.back();
-    lines_.push_back(
-        {line.last != SgfRecord::kNoNode ? line.last : line.parent, SgfRecord::kNoNode});
+    if (depth_ >= capacity::kNesting) throw ECapacityError(capacity::kNestedTooDeep);
+    ++depth_;
+    Digest('(');
+    if (keep_ == SgfRecord::Keep::kTree) {
+      const Line& line = lines_.back();
+      lines_.push_back(
+          {line.last != SgfRecord::kNoNode ? line.last : line.parent, SgfRecord::kNoNode});
+    }
     node_open_ = false;
     shape_.Open(at);
   }
   void Close(std::size_t at) {
-    lines_.pop_back();
-    if (lines_.empty()) record_.games_.back().end = static_cast<std::uint32_t>(at + 1);
+    --depth_;
+    Digest(')');
+    if (keep_ == SgfRecord::Keep::kTree) lines_.pop_back();
+    if (depth_ == 0) game_.end = static_cast<std::uint32_t>(at + 1);
     node_open_ = false;
     shape_.Close(at);
   }
@@ -40,19 +67,25 @@ class SgfRecordBuilder {
   }
   void Property(std::size_t id, std::size_t id_end) {
     if (!node_open_) AddNode(id);
-    charset_value_ = in_root_ && record_.games_.back().charset_begin == SgfRecord::kNone &&
-                     record_.text_.substr(id, id_end - id) == "CA";
+    const std::string_view name = record_.text_.substr(id, id_end - id);
+    Digest('P');
+    for (const char byte : name) Digest(byte);
+    charset_value_ = in_root_ && !root_declares_ && name == "CA";
     shape_.Property(id, id_end);
   }
   void Value(std::size_t begin, std::size_t end, unsigned marks) {
+    Digest('V');
     if (charset_value_) {
-      record_.games_.back().charset_begin = static_cast<std::uint32_t>(begin);
-      record_.games_.back().charset_end = static_cast<std::uint32_t>(end);
+      root_declares_ = true;
       charset_value_ = false;
+      game_.charset_begin = static_cast<std::uint32_t>(begin);
+      game_.charset_end = static_cast<std::uint32_t>(end);
     }
     shape_.Value(begin, end, marks);
   }
   void End(bool closed) {
+    FinishGame();
+    Digest(closed ? 'E' : 'e');
     lines_.clear();
     shape_.End(closed);
   }
@@ -65,57 +98,82 @@ class SgfRecordBuilder {
     std::uint32_t last;
   };
 
+  void Digest(char token) {
+    record_.digest_ = (record_.digest_ ^ static_cast<unsigned char>(token)) * kDigestPrime;
+  }
   void AddNode(std::size_t at);
+  void LinkNode(std::size_t at);
 
+ public:
+  // The game read last is whole: kept, or handed on.
+  void FinishGame() {
+    if (!in_game_) return;
+    in_game_ = false;
+    if (keep_ != SgfRecord::Keep::kAnswers) record_.games_.push_back(game_);
+    if (on_game_ != nullptr) (*on_game_)(record_, game_);
+  }
+
+ private:
   SgfRecord& record_;
   ShapeCheck shape_;
+  const SgfRecord::Keep keep_;
+  const SgfRecord::OnGame* on_game_;
+  SgfRecord::Game game_{};  // the game being read
+  bool in_game_ = false;
   std::vector<Line> lines_;
+  std::size_t depth_ = 0;  // lines open
+  std::size_t nodes_ = 0;
   bool node_open_ = false;
+  bool game_has_node_ = false;
   bool in_root_ = false;  // the node open is a game's root
+  bool root_declares_ = false;
   bool charset_value_ = false;
 };
 
 // The game's lead bytes come from its root's CA, which is looked for first,
 // read with the lead bytes the record has without one.
 const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
+  if (record_.game_count_ >= capacity::kGames) throw ECapacityError(capacity::kTooManyGames);
+  ++record_.game_count_;
   const std::string_view text = record_.text_;
-  if (record_.nodes_.size() + record_.games_.size() > capacity::kNodes) {
-    throw ECapacityError(capacity::kTooManyNodes);
-  }
   const Charset* declared = nullptr;
   if (!record_.utf8_) {
     std::string_view value;
     const LeadByteSet& fallback = LeadBytesOf(CharsetOfGame(nullptr, false));
     if (sgf_scan::RootCharsetValue(text, at + 1, fallback, value)) declared = CharsetNamed(value);
   }
-  SgfRecord::Game game{};
-  game.begin = static_cast<std::uint32_t>(at);
-  game.end = static_cast<std::uint32_t>(text.size());
-  game.root_properties = static_cast<std::uint32_t>(at + 1);
-  game.first_node = static_cast<std::uint32_t>(record_.nodes_.size());
-  game.charset = CharsetOfGame(declared, record_.utf8_);
-  record_.games_.push_back(game);
-  lines_.push_back({0, SgfRecord::kNoNode});
-  node_open_ = false;
-  in_root_ = false;
-  shape_.GameStart(
-      at, game.charset == RecordCharset::kCodePage932 || game.charset == RecordCharset::kUtf8Text);
-  return LeadBytesOf(game.charset);
+  const RecordCharset charset = CharsetOfGame(declared, record_.utf8_);
+  FinishGame();
+  game_ = {};
+  game_.begin = static_cast<std::uint32_t>(at);
+  game_.end = static_cast<std::uint32_t>(text.size());
+  game_.first_node = static_cast<std::uint32_t>(record_.nodes_.size());
+  game_.charset = charset;
+  in_game_ = true;
+  if (keep_ == SgfRecord::Keep::kTree) lines_.push_back({0, SgfRecord::kNoNode});
+  depth_ = 1;
+  Digest('G');
+  node_open_ = game_has_node_ = in_root_ = root_declares_ = false;
+  shape_.GameStart(at,
+                   charset == RecordCharset::kCodePage932 || charset == RecordCharset::kUtf8Text);
+  return LeadBytesOf(charset);
 }
 
 void SgfRecordBuilder::AddNode(std::size_t at) {
+  if (nodes_ >= capacity::kNodes) throw ECapacityError(capacity::kTooManyNodes);
+  ++nodes_;
+  Digest(';');
+  in_root_ = !game_has_node_;
+  game_has_node_ = true;
+  if (in_root_) game_.root_at = static_cast<std::uint32_t>(at);
+  if (keep_ == SgfRecord::Keep::kTree) LinkNode(at);
+  node_open_ = true;
+}
+
+void SgfRecordBuilder::LinkNode(std::size_t at) {
   auto& nodes = record_.nodes_;
-  if (nodes.size() + record_.games_.size() > capacity::kNodes) {
-    throw ECapacityError(capacity::kTooManyNodes);
-  }
   const auto node = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back({static_cast<std::uint32_t>(at)});
-  SgfRecord::Game& game = record_.games_.back();
-  in_root_ = game.root == SgfRecord::kNoNode;
-  if (in_root_) {
-    game.root = node;
-    if (record_.text_[at] == ';') game.root_properties = static_cast<std::uint32_t>(at + 1);
-  }
   Line& line = lines_.back();
   if (line.last == SgfRecord::kNoNode) {
     // The line's first node: a variation of the node it hangs from, after
@@ -135,20 +193,30 @@ void SgfRecordBuilder::AddNode(std::size_t at) {
     if (previous.last_child == SgfRecord::kNoNode) previous.last_child = node;
   }
   line.last = node;
-  node_open_ = true;
 }
 
-void SgfRecord::Read(std::string_view text) {
+void SgfRecord::Read(std::string_view text, Keep keep) { ReadWith(text, keep, nullptr); }
+
+void SgfRecord::Read(std::string_view text, Keep keep, const OnGame& on_game) {
+  ReadWith(text, keep, on_game ? &on_game : nullptr);
+}
+
+void SgfRecord::ReadWith(std::string_view text, Keep keep, const OnGame* on_game) {
   text_ = text;
   readable_ = tree_notation_ = false;
+  only_blanks_after_ = true;
+  leading_end_ = text.size();
+  game_count_ = 0;
+  digest_ = kDigestStart;
   marks_ = {};
   games_.clear();
   nodes_.clear();
   nodes_.push_back({0});  // the collection
   if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return;
   utf8_ = IsValidUtf8(text);
-  SgfRecordBuilder builder(*this);
+  SgfRecordBuilder builder(*this, keep, on_game);
   readable_ = sgf_scan::Scan(text, builder);
+  builder.FinishGame();  // a value never closed ends the text inside a game
   if (!readable_) return;
   const ShapeCheck& shape = builder.Shape();
   tree_notation_ = shape.tree_notation;
@@ -164,20 +232,12 @@ std::size_t SgfRecord::GameOf(std::uint32_t node) const {
   return static_cast<std::size_t>(after - games_.begin()) - 1;
 }
 
-std::string_view SgfRecord::Leading() const {
-  return games_.empty() ? text_ : text_.substr(0, games_.front().begin);
-}
-
 std::string_view SgfRecord::After(std::size_t game) const {
   const std::size_t end = game + 1 < games_.size() ? games_[game + 1].begin : text_.size();
   return text_.substr(games_[game].end, end - games_[game].end);
 }
 
-bool SgfRecord::OnlyBlanksAfterGames() const {
-  for (std::size_t game = 0; game < games_.size(); ++game) {
-    for (const char byte : After(game)) {
-      if (!sgf_scan::IsBlank(byte)) return false;
-    }
-  }
-  return true;
+std::size_t SgfRecord::RootProperties(const Game& game) const {
+  if (game.root_at != kNone && text_[game.root_at] == ';') return game.root_at + 1;
+  return game.begin + 1;
 }

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,19 +48,24 @@ class SgfRecord {
   };
 
   struct Game {
-    std::uint32_t begin;           // its "("
-    std::uint32_t end;             // just past its last ")", or the text's end where left open
-    std::uint32_t root = kNoNode;  // its first node; kNoNode for a game with none
-    std::uint32_t first_node = kNoNode;  // the number the game's first node has or would have
-    // Where a CA property goes into the root: right after the root's ";", or
-    // right after the "(" where the root's properties stand with no ";".
-    std::uint32_t root_properties;
+    std::uint32_t begin;  // its "("
+    std::uint32_t end;    // just past its last ")", or the text's end where left open
+    // Where its root node begins: its ";", or its first property where the
+    // root has no ";"; kNone for a game with no node.
+    std::uint32_t root_at = kNone;
+    // The number its first node has or would have in the tree (Keep::kTree).
+    std::uint32_t first_node = kNoNode;
     // The first value of the root's CA property: [charset_begin,
     // charset_end), kNone where the root holds none.
     std::uint32_t charset_begin = kNone;
     std::uint32_t charset_end = kNone;
     RecordCharset charset;  // what its bytes are read in
   };
+
+  // What a reading keeps beyond its answers about the whole record: the
+  // games (where each stands, its root and its CA), and the tree of nodes as
+  // well. Every answer is the same whatever is kept, capacities included.
+  enum class Keep { kAnswers, kGames, kTree };
 
   // What the reading tells about the reader by marks (RecordReader.cpp).
   struct MarksShape {
@@ -81,9 +87,15 @@ class SgfRecord {
   };
 
   // Reads `text` (at most 4 GiB less a byte), which must outlive the record.
-  // Raises ECapacityError beyond the capacities. Whatever the answer, the
-  // games met before the reading stopped are there, with their roots' CA.
-  void Read(std::string_view text);
+  // Raises ECapacityError beyond the capacities. A text that cannot be read
+  // as SGF is read on past what stops it (SgfScanner.h), so its games are
+  // there too.
+  void Read(std::string_view text, Keep keep = Keep::kTree);
+  // Any reading, which hands each game to `on_game` as soon as the game is
+  // read whole (its end known), in the order of the text: the games without
+  // keeping them.
+  using OnGame = std::function<void(const SgfRecord& record, const Game& game)>;
+  void Read(std::string_view text, Keep keep, const OnGame& on_game);
 
   std::string_view Source() const { return text_; }
   // The text can be read as SGF; nothing else here holds the whole record
@@ -97,16 +109,30 @@ class SgfRecord {
   // The whole text is valid UTF-8: no game is read with lead bytes.
   bool IsUtf8() const { return utf8_; }
 
-  std::span<const Game> Games() const { return games_; }
-  // The text before the first game (the whole text where there is none),
-  // after game k up to the next game or the text's end, and after the last.
-  std::string_view Leading() const;
-  std::string_view After(std::size_t game) const;
+  // The text before the first game (the whole text where there is none).
+  std::string_view Leading() const { return text_.substr(0, leading_end_); }
   // Whether the text after every game is blanks only.
-  bool OnlyBlanksAfterGames() const;
+  bool OnlyBlanksAfterGames() const { return only_blanks_after_; }
+  // How many games the text holds.
+  std::size_t GameCount() const { return game_count_; }
+  // A digest of the tokens read: games, lines, nodes, properties with their
+  // identifiers, values (not their bytes). Two texts with the same digest
+  // hold the same games, nodes and properties, each with as many values.
+  std::uint64_t TokenDigest() const { return digest_; }
 
-  // The collection's first child: the first game's root, followed by the
-  // other games' roots as its siblings.
+  // Keep::kGames and Keep::kTree:
+  std::span<const Game> Games() const { return games_; }
+  // The text after game k, up to the next game or the text's end.
+  std::string_view After(std::size_t game) const;
+  // Where a CA property goes into the game's root: right after the root's
+  // ";", or right after the "(" where the root's properties stand with no ";".
+  std::size_t RootProperties(const Game& game) const;
+  std::string_view CharsetValue(const Game& game) const {
+    return text_.substr(game.charset_begin, game.charset_end - game.charset_begin);
+  }
+
+  // Keep::kTree: the collection's first child, the first game's root,
+  // followed by the other games' roots as its siblings.
   std::uint32_t FirstGame() const { return nodes_.empty() ? kNoNode : nodes_[0].first_child; }
   const Node& At(std::uint32_t node) const { return nodes_[node]; }
   std::size_t NodeCount() const { return nodes_.size(); }
@@ -119,15 +145,23 @@ class SgfRecord {
 
  private:
   friend class SgfRecordBuilder;
+  void ReadWith(std::string_view text, Keep keep, const OnGame* on_game);
+
   std::string_view text_;
   bool readable_ = false;
   bool tree_notation_ = false;
   bool utf8_ = false;
+  bool only_blanks_after_ = true;
+  std::size_t leading_end_ = 0;
+  std::size_t game_count_ = 0;
+  std::uint64_t digest_ = 0;
   MarksShape marks_;
   std::vector<Game> games_;
   std::vector<Node> nodes_;
 };
 
+// Keep::kTree for the rest.
+//
 // Whether the games of `a` and `b` are the same: as many games, each the same
 // tree, each node the same properties in the same order with the same value
 // bytes. A move's "tt" and "" are the same pass.
@@ -135,7 +169,7 @@ bool SameGames(const SgfRecord& a, const SgfRecord& b);
 
 // Whether `a` and `b` hold the same games, nodes and properties, each
 // property with as many values, whatever the values' bytes: the same record
-// in two charsets.
+// in two charsets. Any reading will do (their digests are compared).
 bool SameShapes(const SgfRecord& a, const SgfRecord& b);
 
 // The games in standard tree notation, with the text around them where it

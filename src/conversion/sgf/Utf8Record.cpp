@@ -1,9 +1,11 @@
 #include "conversion/sgf/Utf8Record.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "conversion/charsets/CharsetDeclaration.h"
 #include "conversion/charsets/Utf8.h"
+#include "conversion/marks/Capacities.h"
 #include "conversion/sgf/SgfRecord.h"
 #include "conversion/sgf/SgfScanner.h"
 
@@ -14,48 +16,50 @@ bool IsUtf16(const Charset* charset) {
          (charset->form == CharacterForm::kUtf16Be || charset->form == CharacterForm::kUtf16Le);
 }
 
-std::string_view DeclaredValue(const SgfRecord& record, const SgfRecord::Game& game) {
-  return record.Source().substr(game.charset_begin, game.charset_end - game.charset_begin);
-}
-
 // The parts of the record each read in one charset: a game from its "(" on,
 // the text before the first game with the first; games in a row that read
-// alike make one part.
-std::vector<CharsetPart> PartsOf(const SgfRecord& record, const CharsetDecoder& decoder) {
+// alike make one part. Read with `record`, which keeps none of the games.
+std::vector<CharsetPart> PartsOf(std::string_view text, SgfRecord& record,
+                                 const CharsetDecoder& decoder) {
   std::vector<CharsetPart> parts;
   const Charset* last = nullptr;
-  for (const SgfRecord::Game& game : record.Games()) {
-    const bool declares = game.charset_begin != SgfRecord::kNone;
-    CharsetPart part{parts.empty() ? 0 : game.begin, declares,
-                     declares ? DeclaredValue(record, game) : std::string_view{}};
-    const Charset* charset = ReadableCharset(part, decoder);
-    if (!parts.empty() && charset == last) continue;
-    parts.push_back(part);
-    last = charset;
-  }
+  record.Read(text, SgfRecord::Keep::kAnswers,
+              [&](const SgfRecord& read, const SgfRecord::Game& game) {
+                const bool declares = game.charset_begin != SgfRecord::kNone;
+                const CharsetPart part{parts.empty() ? 0 : game.begin, declares,
+                                       declares ? read.CharsetValue(game) : std::string_view{}};
+                const Charset* charset = ReadableCharset(part, decoder);
+                if (!parts.empty() && charset == last) return;
+                parts.push_back(part);
+                last = charset;
+              });
   if (parts.empty()) parts.push_back({0, false, {}});
   return parts;
 }
 
-// Where each game's root takes CA[UTF-8]: games whose text begins with their
-// root node, a ";" or a property right after the "(".
-std::vector<CharsetPlace> PlacesOf(const SgfRecord& record) {
+// Where each game's root takes CA[UTF-8], in `text` read with `record`:
+// games whose text begins with their root node, a ";" or a property right
+// after the "(".
+std::vector<CharsetPlace> PlacesOf(std::string_view text, SgfRecord& record) {
+  // Room for a place a game up front: a record of many small games does not
+  // copy its list over and over as it grows.
   std::vector<CharsetPlace> places;
-  for (const SgfRecord::Game& game : record.Games()) {
-    if (game.root == SgfRecord::kNoNode) continue;
-    if (sgf_scan::SkipBlanks(record.Source(), game.begin + 1) != record.At(game.root).begin) {
-      continue;
-    }
-    places.push_back({game.root_properties, game.charset_begin != SgfRecord::kNone,
-                      game.charset_begin, game.charset_end});
-  }
+  places.reserve(std::min<std::size_t>(
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '(')), capacity::kGames));
+  record.Read(text, SgfRecord::Keep::kAnswers,
+              [&](const SgfRecord& read, const SgfRecord::Game& game) {
+                if (game.root_at == SgfRecord::kNone) return;
+                if (sgf_scan::SkipBlanks(text, game.begin + 1) != game.root_at) return;
+                places.push_back({static_cast<std::uint32_t>(read.RootProperties(game)),
+                                  game.charset_begin, game.charset_end});
+              });
   return places;
 }
 
-// Why a text read into UTF-8 did not keep its games: the first game read in a
+// Why a text read into UTF-8 did not keep its games: the first part read in a
 // charset of its own.
-NotReadAsUtf8 NotAlike(const SgfRecord& record, const CharsetDecoder& decoder) {
-  for (const CharsetPart& part : PartsOf(record, decoder)) {
+NotReadAsUtf8 NotAlike(std::span<const CharsetPart> parts, const CharsetDecoder& decoder) {
+  for (const CharsetPart& part : parts) {
     if (const Charset* charset = ReadableCharset(part, decoder)) {
       return {part.begin, MessageName(charset)};
     }
@@ -66,39 +70,46 @@ NotReadAsUtf8 NotAlike(const SgfRecord& record, const CharsetDecoder& decoder) {
 // The charset of UTF-16 that the first game's root declares in `text`.
 const Charset* Utf16Declared(std::string_view text) {
   SgfRecord record;
-  record.Read(text);
-  if (record.Games().empty()) return nullptr;
-  const SgfRecord::Game& game = record.Games().front();
-  if (game.charset_begin == SgfRecord::kNone) return nullptr;
-  const Charset* charset = CharsetNamed(DeclaredValue(record, game));
-  return IsUtf16(charset) ? charset : nullptr;
+  const Charset* declared = nullptr;
+  bool first = true;
+  record.Read(text, SgfRecord::Keep::kAnswers,
+              [&](const SgfRecord& read, const SgfRecord::Game& game) {
+                if (!first) return;
+                first = false;
+                if (game.charset_begin == SgfRecord::kNone) return;
+                const Charset* charset = CharsetNamed(read.CharsetValue(game));
+                if (IsUtf16(charset)) declared = charset;
+              });
+  return declared;
 }
 
 }  // namespace
 
 std::optional<std::string> OutputAsUtf8(std::string_view text, const CharsetDecoder& decoder,
                                         NotReadAsUtf8& why) {
+  // A text of ASCII alone reads the same in every charset: only its CA
+  // properties, if any, need the reading of its games.
+  const bool ascii = AsciiPrefixLength(text) == text.size();
   SgfRecord record;
-  record.Read(text);
+  std::vector<CharsetPart> parts{{0, false, {}}};
+  if (!ascii || text.find("CA[") != std::string_view::npos) parts = PartsOf(text, record, decoder);
   std::string utf8;
-  const std::vector<CharsetPart> parts = PartsOf(record, decoder);
-  if (!ReadParts(text, parts, record.IsUtf8(), decoder, utf8, why)) return std::nullopt;
+  if (!ReadParts(text, parts, ascii || record.IsUtf8(), decoder, utf8, why)) return std::nullopt;
   SgfRecord read;
-  read.Read(utf8);
-  // A text of ASCII alone reads the same in every charset.
-  if (AsciiPrefixLength(text) < text.size() && !SameShapes(record, read)) {
-    why = NotAlike(record, decoder);
+  const std::vector<CharsetPlace> places = PlacesOf(utf8, read);
+  if (!ascii && !SameShapes(record, read)) {
+    why = NotAlike(parts, decoder);
     return std::nullopt;
   }
-  DeclareUtf8Charset(utf8, PlacesOf(read));
+  DeclareUtf8Charset(utf8, places);
   return utf8;
 }
 
 std::string DeclaredAsUtf8(std::string_view utf8) {
   SgfRecord read;
-  read.Read(utf8);
+  const std::vector<CharsetPlace> places = PlacesOf(utf8, read);
   std::string text(utf8);
-  DeclareUtf8Charset(text, PlacesOf(read));
+  DeclareUtf8Charset(text, places);
   return text;
 }
 

@@ -25,8 +25,9 @@ bool HoldsGamesOf(std::string_view output, const SgfRecord& record) {
 
 std::int32_t RecordWorkspace::ConvertWholeRecordInPlace() {
   const std::string_view source = SourceText.View();
+  // The answers first; the tree only for a record written out whole.
   SgfRecord record;
-  record.Read(source);
+  record.Read(source, SgfRecord::Keep::kAnswers);
   ReadAsSgf = record.Readable();
   if (!record.Readable()) return ConvertRecordInPlace();
 
@@ -42,6 +43,7 @@ std::int32_t RecordWorkspace::ConvertWholeRecordInPlace() {
     WriteOutput(/*over_source=*/true);
     return 1;
   }
+  record.Read(source, SgfRecord::Keep::kTree);
   if (by_marks && only_games) {
     WriteOutput(/*over_source=*/false);
     if (HoldsGamesOf(OutputText.View(), record)) return 1;
