@@ -3,8 +3,8 @@
 # of nothing but tiny games, "(GM[1])" over and over, where --utf8 puts
 # CA[UTF-8] into every game's root and so more than doubles the text, and
 # measures its peak memory. Records of 8 and 16 MiB by default (1.2 and 2.4
-# million games: a record read as SGF holds at most 4,000,000 nodes and games
-# in all); time and memory should grow with the record and no faster.
+# million games: a record read as SGF holds at most 4,000,000 games); time
+# and memory should grow with the record and no faster.
 #
 #   bash bench/tiny_games.sh [RUNS] [SIZE_MIB...]    defaults: 5, 8 16
 #   RUNNER=/path/to/vantrel2sgf-batch bash bench/tiny_games.sh   another build
