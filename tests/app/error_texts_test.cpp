@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,14 @@ std::vector<Case> Cases() {
        // ストリームへの書き込みエラー.\nr.sgf
        "\x83\x58\x83\x67\x83\x8a\x81\x5b\x83\x80\x82\xd6\x82\xcc\x8f\x91\x82\xab\x8d\x9e\x82\xdd"
        "\x83\x47\x83\x89\x81\x5b.\nr.sgf"},
+      {"memory that runs out in the save", "(;GM[1];B[aa];W[bb])",
+       [] {
+         SetFileWriterFactory(
+             [](std::string_view) -> std::unique_ptr<FileWriter> { throw std::bad_alloc(); });
+       },
+       nullptr,
+       // メモリが足りません.\nr.sgf
+       "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\nr.sgf"},
       {"a text over the memo's capacity (9 bytes where 8 fit)", "", nullptr,
        [] {
          WriteFile("r.sgf", "123456789");

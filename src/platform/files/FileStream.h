@@ -1,6 +1,7 @@
 // File streams: a record file read whole in one request, and an output file
 // saved so that it never stands half-written. The operating system's side
-// lives in FileStream_posix.cpp and FileStream_win32.cpp; this header holds no
+// lives in FileRead_posix.cpp and FileWriter_posix.cpp (its temporary files in
+// TemporaryFiles_posix.cpp), and in FileStream_win32.cpp; this header holds no
 // system type.
 //
 // A save goes to a temporary file in the target's own folder, and only once

@@ -63,7 +63,11 @@ bool TButton::Click() {
   } catch (const Exception& error) {
     Application->ShowException(error, Owner()->ExceptionContext(error));
     return false;
-
+  } catch (const std::bad_alloc&) {
+    const EOutOfMemory error;
+    Application->ShowException(error, Owner()->ExceptionContext(error));
+    return false;
+  }
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/files/Errors.h"
@@ -27,8 +29,13 @@ class RecordingBackend : public DisplayBackend {
 class TestForm : public TForm {
  public:
   explicit TestForm(TApplication*) : TForm("TestForm") { Button = AddControl<TButton>("Button"); }
-  std::string ExceptionContext(const Exception&) const override { return "context"; }
+  std::string ExceptionContext(const Exception& error) const override {
+    context_asked_for = error.Message();
+    return "context";
+  }
   TButton* Button;
+  // The message of the error the context was last asked for.
+  mutable std::string context_asked_for;
 };
 
 class ControlsTest : public ::testing::Test {
@@ -55,6 +62,40 @@ TEST_F(ControlsTest, ClickDispatchShowsAnEscapingErrorInTheBox) {
   ASSERT_TRUE(Application->LastErrorBox().has_value());
   EXPECT_EQ(Application->LastErrorBox()->Title, "vantrel2sgf-batch");
   EXPECT_EQ(Application->LastErrorBox()->Text, EWriteError().Message() + ".\ncontext");
+}
+
+// Memory that runs out in the handler is shown as EOutOfMemory, with the
+// form's context, in the box and to the backend: the C++ library's own
+// exception never leaves the click.
+TEST_F(ControlsTest, ClickDispatchShowsMemoryThatRanOutAsEOutOfMemory) {
+  const struct {
+    const char* what;
+    void (*raise)();
+  } cases[] = {
+      {"std::bad_alloc", [] { throw std::bad_alloc(); }},
+      {"std::bad_array_new_length", [] { throw std::bad_array_new_length(); }},
+  };
+  // "メモリが足りません" and the full stop the box adds.
+  const std::string message =
+      "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingBackend backend;
+    Application->SetBackend(&backend);
+    Application->Initialize("/usr/bin/vantrel2sgf-batch");
+    auto* form = Application->CreateForm<TestForm>();
+    form->Button->OnClick = [&c](TObject*) { c.raise(); };
+    bool finished = true;
+    EXPECT_NO_THROW(finished = form->Button->Click());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(form->context_asked_for, message);
+    ASSERT_TRUE(Application->LastErrorBox().has_value());
+    EXPECT_EQ(Application->LastErrorBox()->Title, "vantrel2sgf-batch");
+    EXPECT_EQ(Application->LastErrorBox()->Text, message + ".\ncontext");
+    EXPECT_EQ(Application->LastErrorBox()->DisplayText, "メモリが足りません.\ncontext");
+    EXPECT_EQ(backend.events.back(), "box " + message + ".\ncontext");
+    TearDown();
+  }
 }
 
 TEST_F(ControlsTest, DisabledButtonIgnoresClicks) {

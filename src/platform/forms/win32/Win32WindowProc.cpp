@@ -33,6 +33,54 @@ void Click(Window& window, TButton& button) {
   DropQueuedInput();
 }
 
+// WM_COMMAND: a click on one of the form's buttons is pressed on the
+// stand-in's button. False for any other command.
+bool PressButton(Window& window, WPARAM wparam, LPARAM lparam) {
+  if (HIWORD(wparam) != BN_CLICKED || lparam == 0) return false;
+  TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
+  if (control == nullptr || control->ControlKind() != TControl::Kind::Button) return false;
+  Click(window, static_cast<TButton&>(*control));
+  return true;
+}
+
+// WM_CTLCOLORSTATIC: labels are opaque, in their own font colour on the
+// form's colour.
+LRESULT PaintLabel(const Window& window, WPARAM wparam, LPARAM lparam) {
+  const auto dc = reinterpret_cast<HDC>(wparam);
+  if (const TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
+    SetTextColor(dc, ToColorRef(ShownFont(*control).Color));
+  }
+  SetBkColor(dc, window.background_color);
+  return reinterpret_cast<LRESULT>(window.background);
+}
+
+// WM_ACTIVATE: a window left for another (the error box, another program)
+// keeps note of its focused control; activated again, it gives the focus back
+// to that control rather than keeping it itself, where no key reaches a
+// control. True when it gave the focus back.
+bool FocusOnActivation(Window& window, HWND handle, WPARAM wparam) {
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(handle, focus)) window.focused = focus;
+    return false;
+  }
+  return HIWORD(wparam) == 0 && RestoreFocus(window);  // not minimized
+}
+
+// WM_DPICHANGED: moved to a monitor of another DPI, or that monitor's scale
+// was changed: the controls are scaled again, and the window takes the
+// rectangle the system suggests for the new DPI.
+void ScaleToNewDpi(Window& window, HWND handle, WPARAM wparam, LPARAM lparam) {
+  window.dpi = HIWORD(wparam);
+  for (TControl* control : window.form->Controls()) {
+    if (control->Peer() != nullptr) ApplyControl(window, *control);
+  }
+  const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+  SetWindowPos(handle, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(handle, nullptr, TRUE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -47,23 +95,10 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lpara
 
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
-        TControl* control = ControlOf(reinterpret_cast<HWND>(lparam));
-        if (control != nullptr && control->ControlKind() == TControl::Kind::Button) {
-          Click(*window, static_cast<TButton&>(*control));
-          return 0;
-        }
-      }
+      if (PressButton(*window, wparam, lparam)) return 0;
       break;
-    case WM_CTLCOLORSTATIC: {
-      // Labels are opaque, in their own font colour on the form's colour.
-      const auto dc = reinterpret_cast<HDC>(wparam);
-      if (const TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
-        SetTextColor(dc, ToColorRef(ShownFont(*control).Color));
-      }
-      SetBkColor(dc, window->background_color);
-      return reinterpret_cast<LRESULT>(window->background);
-    }
+    case WM_CTLCOLORSTATIC:
+      return PaintLabel(*window, wparam, lparam);
     case WM_CTLCOLORBTN:
       return reinterpret_cast<LRESULT>(window->background);
     case WM_ERASEBKGND: {
@@ -81,37 +116,16 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wparam, LPARAM lpara
       }
       break;
     case WM_ACTIVATE:
-      // A window left for another (the error box, another program) keeps
-      // note of its focused control; activated again, it gives the focus back
-      // to that control rather than keeping it itself, where no key reaches a
-      // control.
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(handle, focus)) window->focused = focus;
-        break;
-      }
-      if (HIWORD(wparam) == 0 && RestoreFocus(*window)) return 0;  // not minimized
+      if (FocusOnActivation(*window, handle, wparam)) return 0;
       break;
     case WM_SETFOCUS:
       // The window itself has no use for the focus (restored from the task
       // bar, say): it passes it on to its control.
       RestoreFocus(*window);
       return 0;
-    case WM_DPICHANGED: {
-      // Moved to a monitor of another DPI, or that monitor's scale was
-      // changed: the controls are scaled again, and the window takes the
-      // rectangle the system suggests for the new DPI.
-      window->dpi = HIWORD(wparam);
-      for (TControl* control : window->form->Controls()) {
-        if (control->Peer() != nullptr) ApplyControl(*window, *control);
-      }
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(handle, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      InvalidateRect(handle, nullptr, TRUE);
+    case WM_DPICHANGED:
+      ScaleToNewDpi(*window, handle, wparam, lparam);
       return 0;
-    }
     case WM_DESTROY:
       if (window->main) PostQuitMessage(0);
       break;

@@ -1,3 +1,6 @@
+// The system's writer for a save on Linux (NewSystemFileWriter): a temporary
+// file beside the target (TemporaryFiles_posix.h), renamed into place once
+// complete.
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -6,45 +9,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "conversion/marks/Text.h"
+#include "platform/files/Descriptor_posix.h"
 #include "platform/files/Errors.h"
+#include "platform/files/FileIdentity_posix.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/RemovedOnSignal_posix.h"
-#include "platform/text/LargeBuffers.h"
+#include "platform/files/TemporaryFiles_posix.h"
 
 namespace {
-
-// Closes a descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// A temporary name: "." and the target's name, cut to fit, and a suffix of
-// six characters, so that no search for records finds it.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
-constexpr std::size_t kTemporaryNameRoom = NAME_MAX - 1 - kTemporarySuffix.size();
-
-// How much of a large record one read takes (ReadFileBytes).
-constexpr std::size_t kReadPiece = std::size_t{64} << 10;
 
 // The most one write request asks: Linux writes at most just under 2 GiB at a
 // time, so a larger output goes in pieces.
@@ -57,10 +34,6 @@ constexpr int kFolderAccess = O_PATH;
 constexpr int kFolderAccess = O_RDONLY;
 #endif
 
-// Whether saves may begin in an unnamed file; tests turn it off to take the
-// named way on a file system that has unnamed files.
-std::atomic<bool> unnamed_files_allowed{true};
-
 // The folder part of `path`: "." for a bare name.
 std::string FolderOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -72,57 +45,6 @@ std::string FolderOf(std::string_view path) {
 std::string NameOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-// The temporary name for a save to `name`, its suffix still to fill. It
-// repeats as much of the name as leaves room for the "." and the suffix
-// within a name's 255 bytes, cut before a UTF-8 continuation byte so that a
-// UTF-8 name gives a UTF-8 name.
-std::string TemporaryPattern(const std::string& name) {
-  std::size_t kept = std::min(name.size(), kTemporaryNameRoom);
-  if (kept < name.size()) {
-    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
-  }
-  std::string pattern(1, '.');
-  pattern.append(name, 0, kept).append(kTemporarySuffix);
-  return pattern;
-}
-
-// Replaces the pattern's X's with letters and digits that differ from call to
-// call and from process to process: a counter, spread over the alphabet,
-// from a start taken once per process. A name that is taken all the same is
-// passed over by the caller.
-void FillSuffix(std::string& name) {
-  static constexpr std::string_view kAlphabet =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static const std::uint64_t seed =
-      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::clock());
-  static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t bits = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
-  for (std::size_t k = name.size() - 6; k < name.size(); ++k) {
-    name[k] = kAlphabet[bits % kAlphabet.size()];
-    bits /= kAlphabet.size();
-  }
-}
-
-// Whether /proc is mounted, through which an unnamed file is given a name:
-// asked once per process.
-bool ProcessFilesVisible() {
-  static const bool visible = ::access("/proc/self/fd", X_OK) == 0;
-  return visible;
-}
-
-// A file in `folder` that has no name at all (O_TMPFILE): a program killed
-// while writing it leaves nothing behind. -1 where the kernel or the file
-// system has no such files, or where /proc is not mounted.
-int OpenUnnamedFile(int folder) {
-#ifdef O_TMPFILE
-  if (!unnamed_files_allowed.load() || !ProcessFilesVisible()) return -1;
-  return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#else
-  (void)folder;
-  return -1;
-#endif
 }
 
 // The effective user, asked once: the program never changes its user. A
@@ -157,10 +79,6 @@ bool IsReadOnly(int folder, const std::string& name, const struct stat& info) {
   }
   return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0 &&
          (errno == EACCES || errno == EROFS || errno == ETXTBSY);
-}
-
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), true};
 }
 
 // What a save may not replace at its target's name: a folder, or the file it
@@ -309,75 +227,7 @@ class PosixFileWriter final : public FileWriter {
   RemovedOnSignal removed_on_signal_;
 };
 
-// A new file with a fresh temporary name for a save to `name` in `folder`,
-// with the permissions an ordinary create gives (0666 less the umask, or the
-// folder's default access list), and that name; -1 when none can be made.
-// Nothing changes the permissions afterwards, so a file system that refuses
-// to change them (FAT, shares mounted without permissions) saves as any other.
-int CreateTemporaryFile(int folder, const std::string& name, std::string& temporary) {
-  temporary = TemporaryPattern(name);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    FillSuffix(temporary);
-    const int fd = ::openat(folder, temporary.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
-
-std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
-                          const PieceAppender& append) {
-  const std::string name(path);
-  // O_NONBLOCK: a FIFO put in a record file's place opens at once, instead of
-  // waiting for a writer, and is then refused as not a plain file.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EFOpenError(path);
-  const Descriptor file(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(path);
-  if (read_from != nullptr) *read_from = IdentityOf(info);
-
-  const std::size_t size = std::min(static_cast<std::size_t>(info.st_size), limit);
-  std::string bytes = NewRecordText(size);
-  bool failed = false;
-  // Reads `count` bytes to `data`, or as many as the file still has (it got
-  // shorter after its size was taken), or up to an error.
-  const auto read_to = [fd, &failed](char* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-      const ssize_t got = ::read(fd, data + done, count - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failed = true;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    return done;
-  };
-  if (size <= kReadPiece) {
-    OverwriteText(bytes, size, read_to);
-  } else {
-    // A large file goes through a piece of memory that stays in the
-    // processor's cache, each piece appended to the text: OverwriteText
-    // would zero the whole text before the read wrote over it, where the
-    // library has no way round that, and write its memory twice.
-    const auto piece = std::make_unique_for_overwrite<char[]>(kReadPiece);
-    for (std::size_t done = 0; done < size;) {
-      const std::size_t wanted = std::min(kReadPiece, size - done);
-      const std::size_t got = read_to(piece.get(), wanted);
-      if (append) {
-        append(bytes, std::string_view(piece.get(), got), size);
-      } else {
-        bytes.append(piece.get(), got);
-      }
-      if (got < wanted) break;
-      done += got;
-    }
-  }
-  if (failed) throw EFOpenError(path);
-  return bytes;
-}
 
 std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {
   std::string name = NameOf(path);
@@ -408,5 +258,3 @@ std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const Fil
   return std::make_unique<PosixFileWriter>(path, std::move(folder), std::move(name),
                                            std::move(temporary), fd, false, spared);
 }
-
-void AllowUnnamedTemporaryFiles(bool allowed) { unnamed_files_allowed.store(allowed); }
