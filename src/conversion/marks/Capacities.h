@@ -39,13 +39,16 @@ inline constexpr std::int32_t kFirstMoveNumber = 2147;
 inline constexpr const char* kMoveNumberTooHigh =
     "Move number too high: a variation may begin at move 2147 at most";
 
-// Nodes of one record read as SGF: sixteen bytes each in its tree.
+// Nodes of one record read as SGF into its tree, as a record written out
+// whole is: sixteen bytes each.
 inline constexpr std::size_t kNodes = 4000000;
 inline constexpr const char* kTooManyNodes =
     "Too many nodes: a record read as SGF holds at most 4000000 nodes";
 
-// Games of one record read as SGF: thirty-two bytes each, where each begins
-// and ends and what its root declares.
+// Games of one record read as SGF and kept (a record written out whole):
+// twenty-eight bytes each, where each begins and ends and what its root
+// declares. A reading that keeps neither games nor nodes (a record saved as
+// loaded, or kept whole by the reader by marks) holds any number of them.
 inline constexpr std::size_t kGames = 4000000;
 inline constexpr const char* kTooManyGames =
     "Too many games: a record read as SGF holds at most 4000000 games";

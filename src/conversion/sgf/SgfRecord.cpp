@@ -133,7 +133,10 @@ class SgfRecordBuilder {
 // The game's lead bytes come from its root's CA, which is looked for first,
 // read with the lead bytes the record has without one.
 const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
-  if (record_.game_count_ >= capacity::kGames) throw ECapacityError(capacity::kTooManyGames);
+  // What the reading keeps is bounded; a reading that keeps nothing is not.
+  if (keep_ != SgfRecord::Keep::kAnswers && record_.game_count_ >= capacity::kGames) {
+    throw ECapacityError(capacity::kTooManyGames);
+  }
   ++record_.game_count_;
   const std::string_view text = record_.text_;
   const Charset* declared = nullptr;
@@ -160,7 +163,9 @@ const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
 }
 
 void SgfRecordBuilder::AddNode(std::size_t at) {
-  if (nodes_ >= capacity::kNodes) throw ECapacityError(capacity::kTooManyNodes);
+  if (keep_ == SgfRecord::Keep::kTree && nodes_ >= capacity::kNodes) {
+    throw ECapacityError(capacity::kTooManyNodes);
+  }
   ++nodes_;
   Digest(';');
   in_root_ = !game_has_node_;

@@ -20,9 +20,10 @@
 // them; node 0 stands for the collection, and its children are the games.
 // Children hang in a list: a continuation is put first, a variation last,
 // each in constant time. Every walk over a tree keeps its own stack, so no
-// depth of nesting can exhaust the program's. A record with more nodes, or
-// lines nested deeper, than the capacities (Capacities.h) ends in
-// ECapacityError as soon as the reading reaches them.
+// depth of nesting can exhaust the program's. A record with lines nested
+// deeper than the capacities (Capacities.h) ends in ECapacityError as soon as
+// the reading reaches them, and so does one with more games or nodes where
+// the reading keeps them.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +65,8 @@ class SgfRecord {
 
   // What a reading keeps beyond its answers about the whole record: the
   // games (where each stands, its root and its CA), and the tree of nodes as
-  // well. Every answer is the same whatever is kept, capacities included.
+  // well. Every answer is the same whatever is kept, but for the capacities
+  // of what is kept: games and nodes.
   enum class Keep { kAnswers, kGames, kTree };
 
   // What the reading tells about the reader by marks (RecordReader.cpp).
