@@ -2,10 +2,10 @@
 // a text read as code page 932 gives, through the table and its fast steps,
 // the UTF-8 that asking the system's converter one character at a time gives,
 // or stops at the same byte; that whatever is saved as UTF-8 is UTF-8; and
-// that declaring CA[UTF-8] once more changes nothing. The first byte draws
-// the charset the text declares (any the program knows, an unknown name, or
-// none); a text read from it must be UTF-8 too, and so must a record of zero
-// bytes read as UTF-16.
+// that declaring CA[UTF-8] once more changes nothing in the output of a text
+// that reads as SGF. The first byte draws the charset the text declares (any
+// the program knows, an unknown name, or none); a text read from it must be
+// UTF-8 too, and so must a record of zero bytes read as UTF-16.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "app/Utf8Output.h"
-#include "conversion/charsets/CharsetDeclaration.h"
 #include "conversion/charsets/DeclaredCharset.h"
 #include "conversion/charsets/LeadBytes.h"
 #include "conversion/charsets/Utf8.h"
+#include "conversion/sgf/SgfRecord.h"
 #include "platform/text/Cp932Decoding.h"
 
 namespace {
@@ -43,13 +43,20 @@ std::size_t SlowRead(std::string_view in, std::string& out) {
   return at;
 }
 
-// Whatever is saved as UTF-8 is UTF-8, declared so in every game: declaring
-// again changes nothing.
-void RequireUtf8Output(const std::string& output) {
+// Whether `text` reads as SGF; one that does not is read on past what stops
+// the reading, its games found as well as they can be.
+bool ReadsAsSgf(std::string_view text) {
+  SgfRecord record;
+  record.Read(text, SgfRecord::Keep::kAnswers);
+  return record.Readable();
+}
+
+// Whatever is saved as UTF-8 is UTF-8; that of a record that reads as SGF is
+// declared so in every game: declaring again changes nothing.
+void RequireUtf8Output(std::string_view record, const std::string& output) {
   Require(IsValidUtf8(output), "saved as UTF-8 but is no UTF-8");
-  std::string again = output;
-  DeclareUtf8Charset(again);
-  Require(again == output, "declaring CA[UTF-8] again changes the text");
+  if (!ReadsAsSgf(record)) return;
+  Require(DeclaredAsUtf8(output) == output, "declaring CA[UTF-8] again changes the text");
 }
 
 }  // namespace
@@ -71,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   NotReadAsUtf8 why;
   if (const auto output = OutputAsUtf8(bytes, why)) {
-    RequireUtf8Output(*output);
-  } else if (bytes.find("CA[") == std::string_view::npos) {
+    RequireUtf8Output(bytes, *output);
+  } else if (bytes.find("CA[") == std::string_view::npos && ReadsAsSgf(bytes)) {
     // Declaring no charset, it is UTF-8 or code page 932, or neither.
     Require(!read && !IsValidUtf8(bytes), "saved in its own bytes though it reads");
   } else {
@@ -87,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string declared = "(;CA[" + std::string(name) + "]";
   declared.append(bytes.substr(1));
   if (const auto output = OutputAsUtf8(declared, why)) {
-    RequireUtf8Output(*output);
+    RequireUtf8Output(declared, *output);
   } else {
     Require(why.unread_at < declared.size(), "stops beyond the text");
   }

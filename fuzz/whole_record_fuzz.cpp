@@ -1,8 +1,12 @@
 // Fuzz target for the conversion that keeps whole records: any bytes as a
 // record's text, through one workspace that keeps what earlier inputs left in
 // it. It must end without a fault; an error is fine, being the reader by
-// marks' own. A text that reads as SGF must come out as standard tree
-// notation holding the same games.
+// marks' own. The output is judged by the tests' own reader of SGF
+// (support/PlainSgf.h), which shares nothing with the program's: a text that
+// reads as SGF must come out as standard tree notation holding every property
+// of the record as often as the record does, in the same trees, and
+// converting the output again must change nothing but what the reader by
+// marks reads otherwise (below).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,22 +14,26 @@
 #include <string>
 
 #include "FuzzWorkspace.h"
-#include "conversion/charsets/RecordCharset.h"
 #include "conversion/marks/Exception.h"
 #include "conversion/marks/RecordWorkspace.h"
-#include "conversion/sgf/GameTree.h"
-#include "conversion/sgf/RecordShape.h"
+#include "conversion/sgf/SgfRecord.h"
+#include "support/PlainSgf.h"
 
 namespace {
+
+using testing_support::PlainRecord;
+using testing_support::ReadPlainSgf;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "whole record: %s\n", what);
   std::abort();
 }
 
-// What the scan says of the marks ")" and ";" must be what a search finds.
+// What the reading says of the marks ")" and ";" must be what a search finds.
 void CheckKnownMarks(const std::string& text) {
-  const KnownMarks known = ShapeOfRecord(text).known;
+  SgfRecord record;
+  record.Read(text, SgfRecord::Keep::kAnswers);
+  const KnownMarks& known = record.Marks().known;
   if (known.tree_notation != KnownMarks::Answer::kUnknown) {
     const bool found =
         text.find("))") != std::string::npos || text.find(")\r\n)") != std::string::npos;
@@ -39,27 +47,51 @@ void CheckKnownMarks(const std::string& text) {
   }
 }
 
+// The bytes a save writes for `text`; the answer says whether it converted.
+std::string Saved(RecordWorkspace& workspace, const std::string& text) {
+  workspace.SourceText = Text(text);
+  return workspace.ConvertWholeRecordInPlace() > 0 ? workspace.OutputText.Bytes() : text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  CheckKnownMarks(text);
   RecordWorkspace& workspace = FuzzWorkspace();
-  workspace.SourceText = Text(text);
-  std::int32_t answer = 0;
+  std::string output;
   try {
-    answer = workspace.ConvertWholeRecordInPlace();
+    CheckKnownMarks(text);
+    output = Saved(workspace, text);
   } catch (const Exception&) {
     return 0;
   }
-  const RecordCharset charset = CharsetOfRecord(text);
-  GameTree record;
-  if (record.Read(text, LeadBytesOf(charset)) != workspace.ReadAsSgf) Fail("readable or not?");
-  if (!workspace.ReadAsSgf) return 0;
-  const std::string output = answer > 0 ? workspace.OutputText.Bytes() : text;
-  GameTree read;
-  if (!read.Read(output, LeadBytesOf(charset))) Fail("the output cannot be read as SGF");
-  if (!ShapeOfRecord(output, charset).tree_notation) Fail("the output is no tree notation");
-  if (!SameGames(record, read)) Fail("the output holds other games");
+  const PlainRecord record = ReadPlainSgf(text);
+  if (record.readable != workspace.ReadAsSgf) Fail("readable or not?");
+  if (!record.readable) return 0;
+
+  const PlainRecord read = ReadPlainSgf(output);
+  if (!read.readable) Fail("the output cannot be read as SGF");
+  if (!read.tree_notation) Fail("the output is no tree notation");
+  if (PropertyCounts(read) != PropertyCounts(record)) Fail("a property stands not as often");
+  if (!SamePlainGames(record, read)) Fail("the output holds other games");
+  // Converting the output again changes nothing, but where the reader by
+  // marks, which goes first, reads it otherwise: it may end in that reader's
+  // error (a "(;" inside a comment begins a game for it), or spell a pass
+  // "tt" where the output has "" (its own output is kept where it holds the
+  // same games).
+  std::string again;
+  try {
+    again = Saved(workspace, output);
+  } catch (const ERangeError&) {
+    return 0;
+  } catch (const Exception&) {
+    Fail("converting the output again ends in an error other than the reader by marks' own");
+  }
+  if (again == output) return 0;
+  const PlainRecord read_again = ReadPlainSgf(again);
+  if (!read_again.readable || PropertyCounts(read_again) != PropertyCounts(read) ||
+      !SamePlainGames(read, read_again)) {
+    Fail("converting the output again changes it");
+  }
   return 0;
 }

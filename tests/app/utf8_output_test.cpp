@@ -108,16 +108,16 @@ const struct {
     // A name not known: the rule of a record that declares none.
     {"unknown.sgf", "(;CA[foo]C[\x83\x5C])"s, "(;CA[UTF-8]C[ソ])"s, kAsUtf8},
     // Games of one record in charsets of their own; one that declares none is
-    // read as the record.
-    {"mixed.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[KOI8-R]C[\xF0\xD2])(;C[\xE9])"s,
-     "(;CA[UTF-8]C[café])\r\n\r\n(;CA[UTF-8]C[Пр])\r\n\r\n(;CA[UTF-8]C[é])"s, kAsUtf8},
+    // read as code page 932, whatever the others declare.
+    {"mixed.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[KOI8-R]C[\xF0\xD2])(;C[\x82\xA0])"s,
+     "(;CA[UTF-8]C[café])\r\n\r\n(;CA[UTF-8]C[Пр])\r\n\r\n(;CA[UTF-8]C[あ])"s, kAsUtf8},
     {"mixed-not-read.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[Big5]C[\xFF])"s,
      "(;CA[ISO-8859-1]C[caf\xE9])\r\n\r\n(;CA[Big5]C[\xFF])"s, 40, "Big5"},
-    // Read as the record (ISO-8859-1, no lead bytes), the "\" of ソ escapes
-    // the "]" after it and the value goes on into the next game; read as
-    // Shift_JIS, it does not: the games are not the reader's.
+    // Read as ISO-8859-1, the "\" of ソ would escape the "]" after it and the
+    // value go on into the next game; the game is read as the Shift_JIS it
+    // declares, its value closed where a reader of that charset closes it.
     {"mixed-values-part.sgf", "(;CA[ISO-8859-1]C[caf\xE9])(;CA[Shift_JIS]C[\x83\x5C])(;C[x])"s,
-     "(;CA[ISO-8859-1]C[caf\xE9])\r\n\r\n(;CA[Shift_JIS]C[\x83\x5C])(;C[x])"s, 28, "Shift-JIS"},
+     "(;CA[UTF-8]C[café])\r\n\r\n(;CA[UTF-8]C[ソ])\r\n\r\n(;CA[UTF-8]C[x])"s, kAsUtf8},
     // UTF-16 is read before the conversion, which then reads it as UTF-8.
     {"utf-16le-bom.sgf", "\xFF\xFE"s + Utf16(kInlineGame, true),
      "(;GM[1]CA[UTF-8]C[碁];B[aa]\r\n(;W[bb])\r\n(;W[ab])\r\n)"s, kAsUtf8},
@@ -166,7 +166,7 @@ TEST_F(Utf8OutputTest, EveryOutputAsUtf8WithItsCharsetDeclared) {
       EXPECT_EQ(told->second.charset, record.charset);
     }
   }
-  EXPECT_EQ(own_bytes.size(), 11u);
+  EXPECT_EQ(own_bytes.size(), 10u);
 }
 
 // Without the option every output is the batch's own bytes, as before.
@@ -186,6 +186,91 @@ TEST(Utf8OutputTextTest, Utf8TextKeepsItsBytes) {
   const auto utf8 = OutputAsUtf8("(;C[\xEF\xBD\xB1])", why);
   ASSERT_TRUE(utf8.has_value());
   EXPECT_BYTES(*utf8, "(;CA[UTF-8]C[\xEF\xBD\xB1])");
+}
+
+// Only the CA of a game's own root decides how the game is read and is made
+// CA[UTF-8]; "CA[" in a value, in a variation or in the text outside the
+// games decides nothing and stays as it is. Each row through OutputAsUtf8
+// alone, with the system's converter.
+TEST(Utf8OutputTextTest, OnlyEachGamesRootDeclares) {
+  const struct {
+    const char* what;
+    std::string in;
+    std::string out;
+  } kTexts[] = {
+      // 表 ends in the byte of "\": read as Latin-1, the comment never closes.
+      {"CA[ in a comment", "(;GM[1]C[type CA[latin1];B[aa]C[\x95\x5c];W[bb];B[cc])",
+       "(;CA[UTF-8]GM[1]C[type CA[latin1];B[aa]C[\xe8\xa1\xa8];W[bb];B[cc])"},
+      {"CA[ in another value", "(;GM[1]PC[CA[latin1\\]]C[\x95\x5C])",
+       "(;CA[UTF-8]GM[1]PC[CA[latin1\\]]C[\xE8\xA1\xA8])"},
+      {"CA in a variation's first node", "(;GM[1](;CA[latin1]C[\x95\x5C])(;B[aa]))",
+       "(;CA[UTF-8]GM[1](;CA[latin1]C[\xE8\xA1\xA8])(;B[aa]))"},
+      {"CA in the text outside the games",
+       "notes CA[latin1]\r\n(;GM[1]C[\x95\x5C])\r\nCA[ISO-8859-1] between\r\n(;GM[1]C[\x83\x5C])",
+       "notes CA[latin1]\r\n(;CA[UTF-8]GM[1]C[\xE8\xA1\xA8])\r\nCA[ISO-8859-1] between\r\n"
+       "(;CA[UTF-8]GM[1]C[\xE3\x82\xBD])"},
+      // 碁入 in code page 932; café in Latin-1, whose "é" would begin a
+      // character of code page 932.
+      {"a game without CA, then one in Latin-1",
+       "(;GM[1]C[\x8c\xe9\x93\xfc])\r\n(;GM[1]CA[ISO-8859-1]C[caf\xe9])",
+       "(;CA[UTF-8]GM[1]C[\xE7\xA2\x81\xE5\x85\xA5])\r\n(;GM[1]CA[UTF-8]C[caf\xC3\xA9])"},
+      {"a game in Latin-1, then one without CA", "(;CA[latin1]C[\xE9])(;C[\x95\x5C])",
+       "(;CA[UTF-8]C[\xC3\xA9])(;CA[UTF-8]C[\xE8\xA1\xA8])"},
+      {"a note before the first game",
+       "Kisei final, game 7 (Source [1])\r\n(;GM[1];B[aa];W[bb](;B[cc]);B[dd])",
+       "Kisei final, game 7 (Source [1])\r\n(;CA[UTF-8]GM[1];B[aa];W[bb](;B[cc]);B[dd])"},
+      // 棋譜 before the game, read with it.
+      {"a code page 932 note before a game", "\x8A\xFB\x95\x88 CA[latin1]\r\n(;GM[1]C[\x95\x5C])",
+       "\xE6\xA3\x8B\xE8\xAD\x9C CA[latin1]\r\n(;CA[UTF-8]GM[1]C[\xE8\xA1\xA8])"},
+      {"a root without its ;", "(GM[1]CA[latin1]C[caf\xE9];B[aa])",
+       "(GM[1]CA[UTF-8]C[caf\xC3\xA9];B[aa])"},
+  };
+  for (const auto& row : kTexts) {
+    SCOPED_TRACE(row.what);
+    NotReadAsUtf8 why;
+    const auto utf8 = OutputAsUtf8(row.in, why);
+    ASSERT_TRUE(utf8.has_value()) << why.unread_at << " " << why.charset;
+    EXPECT_BYTES(*utf8, row.out);
+  }
+}
+
+// A record of zero bytes read as UTF-16 in the order its bytes show: where
+// it is not UTF-16 in that order, or declares the other order, it is not
+// read, and `why` names the charset and the byte.
+TEST(Utf8OutputTextTest, Utf16InTheOrderItDeclares) {
+  const std::string game = "(;CA[UTF-16]C[x])";
+  const struct {
+    const char* what;
+    std::string in;
+    Utf16Record answer;
+    std::size_t unread_at;  // kNotRead: where, in the charset below
+    const char* charset;
+    const char* utf8;  // kRead
+  } kUtf16Records[] = {
+      {"UTF-16LE", Utf16(game, true), Utf16Record::kRead, 0, "", "(;CA[UTF-16]C[x])"},
+      {"UTF-16BE", Utf16(game, false), Utf16Record::kRead, 0, "", "(;CA[UTF-16]C[x])"},
+      {"a stray last byte", Utf16(game, true) + "x", Utf16Record::kNotRead, 34, "UTF-16LE", ""},
+      {"big-endian declaring UTF-16LE", Utf16("(;CA[UTF-16LE]C[x])", false), Utf16Record::kNotRead,
+       0, "UTF-16LE", ""},
+      {"little-endian declaring UTF-16BE", Utf16("(;CA[UTF-16BE]C[x])", true),
+       Utf16Record::kNotRead, 0, "UTF-16BE", ""},
+      // The byte-order mark tells the order, whatever is declared.
+      {"a mark before UTF-16BE declared", "\xFF\xFE"s + Utf16("(;CA[UTF-16BE])", true),
+       Utf16Record::kRead, 0, "", "(;CA[UTF-16BE])"},
+      {"no UTF-16 at all", "(;CA[latin1]C[\0])"s, Utf16Record::kNotUtf16, 0, "", ""},
+  };
+  for (const auto& row : kUtf16Records) {
+    SCOPED_TRACE(row.what);
+    std::string utf8;
+    NotReadAsUtf8 why;
+    ASSERT_EQ(ReadUtf16Record(row.in, utf8, why), row.answer);
+    if (row.answer == Utf16Record::kRead) {
+      EXPECT_BYTES(utf8, row.utf8);
+    }
+    if (row.answer != Utf16Record::kNotRead) continue;
+    EXPECT_EQ(why.unread_at, row.unread_at);
+    EXPECT_EQ(why.charset, row.charset);
+  }
 }
 
 }  // namespace

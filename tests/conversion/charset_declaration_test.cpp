@@ -1,19 +1,22 @@
 // CA[UTF-8] in the root node of every game tree, and nowhere else: texts in,
-// texts out, byte for byte.
+// texts out, byte for byte, the games found by the reading of the text as SGF
+// (DeclaredAsUtf8); and the declaration at places given by hand.
 #include "conversion/charsets/CharsetDeclaration.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "conversion/sgf/Utf8Record.h"
 #include "support/Bytes.h"
 
 namespace {
 
-std::string Declared(std::string text) {
-  DeclareUtf8Charset(text);
-  return text;
-}
+constexpr std::uint32_t kNone = CharsetPlace::kNone;
+
+std::string Declared(const std::string& text) { return DeclaredAsUtf8(text); }
 
 struct Case {
   const char* what;
@@ -29,9 +32,11 @@ const Case kCases[] = {
     {"blanks around the value", "(;GM[1]CA [a] SZ[19])", "(;GM[1]CA [UTF-8] SZ[19])"},
     // CA takes one value: only the first is replaced.
     {"more than one value", "(;CA[a][b]GM[1])", "(;CA[UTF-8][b]GM[1])"},
-    // An insertion does not take over a value with no name after it (found
-    // by the fuzzer: declaring again ate the rest of the text).
-    {"a value with no name, never closed", "(;[C\xEF\xBD\xA6z", "(;CA[UTF-8][C\xEF\xBD\xA6z"},
+    // A value with no name right where CA[UTF-8] would go would become its
+    // second value, and the text would read otherwise: no declaration there
+    // (such a text is no SGF).
+    {"a value with no name, never closed", "(;[C\xEF\xBD\xA6z", "(;[C\xEF\xBD\xA6z"},
+    {"a value with no name", "(;[(])(;C[x])", "(;[(])(;C[x])"},
     {"a CA value never closed", "(;GM[1]CA[Shift_JIS", "(;CA[UTF-8]GM[1]CA[Shift_JIS"},
     {"an escaped bracket in the old value", "(;CA[x\\]y]GM[1])", "(;CA[UTF-8]GM[1])"},
     {"blanks and line breaks before the root's \";\"", "(\r\n ;GM[1])", "(\r\n ;CA[UTF-8]GM[1])"},
@@ -83,27 +88,71 @@ TEST(CharsetDeclarationTest, DeclaresUtf8InEveryGamesRoot) {
   }
 }
 
+// Only the places given change, each as its kind asks, and nothing else.
+TEST(CharsetDeclarationTest, DeclaresAtThePlacesGiven) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<CharsetPlace> places;
+    std::string expected;
+  } kPlaces[] = {
+      {"none", "(;GM[1])(;CA[x])", {}, "(;GM[1])(;CA[x])"},
+      {"an insertion", "(;GM[1])", {{2, kNone, kNone}}, "(;CA[UTF-8]GM[1])"},
+      {"a value replaced, then an insertion",
+       "(;CA[SJIS])(;GM[1])",
+       {{2, 5, 9}, {13, kNone, kNone}},
+       "(;CA[UTF-8])(;CA[UTF-8]GM[1])"},
+      {"an empty value", "(;CA[])", {{2, 5, 5}}, "(;CA[UTF-8])"},
+      {"the second game only",
+       "(;CA[Windows-31J])(;)",
+       {{20, kNone, kNone}},
+       "(;CA[Windows-31J])(;CA[UTF-8])"},
+      {"longer, then shorter",
+       "(;)(;CA[Windows-31J])",
+       {{2, kNone, kNone}, {5, 8, 19}},
+       "(;CA[UTF-8])(;CA[UTF-8])"},
+  };
+  for (const auto& row : kPlaces) {
+    SCOPED_TRACE(row.what);
+    std::string text = row.text;
+    DeclareUtf8Charset(text, row.places);
+    EXPECT_BYTES(text, row.expected);
+  }
+}
+
 // Many games, each growing or shrinking the text: the text is moved once and
 // the result written over it in one pass, whatever the mix.
 TEST(CharsetDeclarationTest, ManyGamesThatGrowAndShrink) {
   const struct {
     const char* game;
     const char* declared;
-  } kinds[] = {{"(;)", "(;CA[UTF-8])"},
-               {"(;CA[Windows-31J]C[a])", "(;CA[UTF-8]C[a])"},
-               {"\r\n(;GM[1];B[aa])", "\r\n(;CA[UTF-8]GM[1];B[aa])"},
-               {"(;CA[Shift_JIS])", "(;CA[UTF-8])"}};
+    CharsetPlace place;  // from the game's first byte
+  } kinds[] = {{"(;)", "(;CA[UTF-8])", {2, kNone, kNone}},
+               {"(;CA[Windows-31J]C[a])", "(;CA[UTF-8]C[a])", {2, 5, 16}},
+               {"\r\n(;GM[1];B[aa])", "\r\n(;CA[UTF-8]GM[1];B[aa])", {4, kNone, kNone}},
+               {"(;CA[Shift_JIS])", "(;CA[UTF-8])", {2, 5, 14}}};
   for (const int pattern : {0, 1, 2, 3}) {
     SCOPED_TRACE(pattern);
     std::string text;
     std::string expected;
+    std::vector<CharsetPlace> places;
     for (int k = 0; k < 20000; ++k) {
       // Runs of shrinking games, then of growing ones, or every kind in turn.
       const int kind = pattern == 3 ? k % 4 : (k / (5000 >> pattern)) % 2 == 0 ? 1 : 0;
+      const auto at = static_cast<std::uint32_t>(text.size());
+      CharsetPlace place = kinds[kind].place;
+      place.root_properties += at;
+      if (place.value_begin != kNone) {
+        place.value_begin += at;
+        place.value_end += at;
+      }
+      places.push_back(place);
       text += kinds[kind].game;
       expected += kinds[kind].declared;
     }
     EXPECT_BYTES(Declared(text), expected);
+    DeclareUtf8Charset(text, places);
+    EXPECT_BYTES(text, expected);
   }
 }
 

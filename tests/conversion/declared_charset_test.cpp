@@ -1,12 +1,16 @@
 // The charset names a record may declare, as writers spell them, and the
-// first CA property of a text.
+// charset each game of a record is read in: the one its own root's CA names.
 #include "conversion/charsets/DeclaredCharset.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/charsets/RecordCharset.h"
+#include "conversion/sgf/SgfRecord.h"
+#include "support/Bytes.h"
 
 namespace {
 
@@ -68,28 +72,111 @@ TEST(DeclaredCharsetTest, NamesAsWritersSpellThem) {
   }
 }
 
-TEST(DeclaredCharsetTest, TheFirstCaPropertyWithNoLetterBeforeIt) {
-  std::string_view value;
-  EXPECT_FALSE(FirstCharsetDeclared("(;GM[1]C[no charset])", value));
-  ASSERT_TRUE(FirstCharsetDeclared("(;XCA[a]CA[ Big5 ]CA[GBK])", value));
-  EXPECT_EQ(value, " Big5 ");
-  ASSERT_TRUE(FirstCharsetDeclared("(;CA[EUC-K", value));
-  EXPECT_EQ(value, "EUC-K");
+// The bytes that take the byte after them along, as each charset's
+// definition has them.
+bool IsLead(RecordCharset charset, int byte) {
+  switch (charset) {
+    case RecordCharset::kCodePage932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case RecordCharset::kDoubleByteWide:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
 }
 
-// The reader takes its lead bytes from the same names: a record that is not
-// UTF-8 and declares GB2312 has GBK's, one that declares EUC-KR none, one
-// with an unknown name code page 932's.
-TEST(DeclaredCharsetTest, TheReaderTakesTheSameNames) {
-  EXPECT_EQ(CharsetOfRecord("(;CA[gb2312]C[\xCE\x5D])"), RecordCharset::kDoubleByteWide);
-  EXPECT_EQ(CharsetOfRecord("(;CA[Big5]C[\xB3\x5C])"), RecordCharset::kDoubleByteWide);
-  EXPECT_EQ(CharsetOfRecord("(;CA[EUC-KR]C[\xB9\xD9])"), RecordCharset::kSingleByte);
-  EXPECT_EQ(CharsetOfRecord("(;CA[latin1]C[\xE9])"), RecordCharset::kSingleByte);
-  EXPECT_EQ(CharsetOfRecord("(;CA[ISO-8859-14]C[\xE9])"), RecordCharset::kSingleByte);
-  EXPECT_EQ(CharsetOfRecord("(;CA[MS_KANJI]C[\x83\x5C])"), RecordCharset::kCodePage932);
-  EXPECT_EQ(CharsetOfRecord("(;CA[foo]C[\x83\x5C])"), RecordCharset::kCodePage932);
-  EXPECT_EQ(CharsetOfRecord("(;C[\x83\x5C])"), RecordCharset::kCodePage932);
-  EXPECT_EQ(CharsetOfRecord("(;CA[Big5]C[\xE5\x9B\xB2])"), RecordCharset::kUtf8Text);
+struct GameWant {
+  RecordCharset charset;
+  const char* declared;  // the root's first CA value; nullptr for none
+};
+
+// Each record reads as SGF only with the lead bytes of the charset in its
+// row: a "]" or "\" after a lead byte is the second byte of a character, and
+// a byte that is no lead byte is a character of its own (0xB1 a katakana in
+// code page 932, a lead byte in Big5).
+const struct {
+  const char* what;
+  std::string text;
+  std::vector<GameWant> games;
+} kGames[] = {
+    {"ASCII alone is UTF-8", "(;GM[1];B[aa])", {{RecordCharset::kUtf8Text, nullptr}}},
+    {"UTF-8 whatever it declares",
+     "(;CA[Big5]C[\xE5\x9B\xB2])",
+     {{RecordCharset::kUtf8Text, "Big5"}}},
+    {"UTF-8 declared, not UTF-8", "(;CA[UTF-8]C[\x95])", {{RecordCharset::kSingleByte, "UTF-8"}}},
+    {"ISO-8859-1 with blanks",
+     "(;CA[ iso-8859-1 ]C[\xE9])",
+     {{RecordCharset::kSingleByte, " iso-8859-1 "}}},
+    {"latin1", "(;CA[latin1]C[\xE9])", {{RecordCharset::kSingleByte, "latin1"}}},
+    {"ISO-8859-14", "(;CA[ISO-8859-14]C[\xE9])", {{RecordCharset::kSingleByte, "ISO-8859-14"}}},
+    {"EUC-KR", "(;CA[EUC-KR]C[\xB9\xD9\xE9])", {{RecordCharset::kSingleByte, "EUC-KR"}}},
+    {"GB2312", "(;CA[gb2312]C[\xCE\x5D])", {{RecordCharset::kDoubleByteWide, "gb2312"}}},
+    {"GB18030", "(;CA[GB18030]C[\xFE\x5D])", {{RecordCharset::kDoubleByteWide, "GB18030"}}},
+    {"Big5", "(;CA[Big5]C[\xB3\x5C\xA5\x5D])", {{RecordCharset::kDoubleByteWide, "Big5"}}},
+    {"Shift_JIS", "(;CA[Shift_JIS]C[\xB1\x95\x5D])", {{RecordCharset::kCodePage932, "Shift_JIS"}}},
+    {"MS_KANJI", "(;CA[MS_KANJI]C[\xB1\x83\x5C])", {{RecordCharset::kCodePage932, "MS_KANJI"}}},
+    {"a name not known", "(;CA[foo]C[\xB1\x83\x5C])", {{RecordCharset::kCodePage932, "foo"}}},
+    {"no CA", "(;C[\xB1\x83\x5C])", {{RecordCharset::kCodePage932, nullptr}}},
+    {"the root without its ;",
+     "(CA[Big5]C[\xA5\x5D];B[aa])",
+     {{RecordCharset::kDoubleByteWide, "Big5"}}},
+    {"after a value holding a double-byte ]",
+     "(;C[\x95\x5D]CA[Big5]C[\xA5\x5D])",
+     {{RecordCharset::kDoubleByteWide, "Big5"}}},
+    // Only the first value of the first property named CA exactly.
+    {"the first CA, its first value",
+     "(;XCA[a]CA[ Big5 ][x]CA[GBK]C[\xA5\x5D])",
+     {{RecordCharset::kDoubleByteWide, " Big5 "}}},
+    // CA anywhere but among the root's own properties decides nothing.
+    {"another name ending in CA",
+     "(;XCA[Big5]C[\xB1\x95\x5D])",
+     {{RecordCharset::kCodePage932, nullptr}}},
+    {"CA in a comment",
+     "(;C[set CA[Big5\\]]C[\xB1\x95\x5D])",
+     {{RecordCharset::kCodePage932, nullptr}}},
+    {"CA in a later node",
+     "(;GM[1];CA[Big5]C[\xB1\x95\x5D])",
+     {{RecordCharset::kCodePage932, nullptr}}},
+    {"CA in a variation",
+     "(;GM[1](;CA[Big5]C[\xB1\x95\x5D]))",
+     {{RecordCharset::kCodePage932, nullptr}}},
+    {"CA in the text before",
+     "CA[Big5]\r\n(;C[\xB1\x95\x5D])",
+     {{RecordCharset::kCodePage932, nullptr}}},
+    // Each game its own.
+    {"games in charsets of their own",
+     "(;CA[latin1]C[\xE9])\r\n(;C[\xB1\x95\x5D])\r\nCA[latin1]\r\n(;CA[Big5]C[\xA5\x5D])(;CA[GBK])",
+     {{RecordCharset::kSingleByte, "latin1"},
+      {RecordCharset::kCodePage932, nullptr},
+      {RecordCharset::kDoubleByteWide, "Big5"},
+      {RecordCharset::kDoubleByteWide, "GBK"}}},
+};
+
+TEST(DeclaredCharsetTest, EachGameIsReadInTheCharsetItsRootDeclares) {
+  for (const auto& row : kGames) {
+    SCOPED_TRACE(row.what);
+    SgfRecord record;
+    record.Read(row.text);
+    ASSERT_TRUE(record.Readable());
+    ASSERT_EQ(record.Games().size(), row.games.size());
+    for (std::size_t g = 0; g < row.games.size(); ++g) {
+      SCOPED_TRACE(g);
+      const SgfRecord::Game& game = record.Games()[g];
+      const GameWant& want = row.games[g];
+      EXPECT_EQ(game.charset, want.charset);
+      if (want.declared == nullptr) {
+        EXPECT_EQ(game.charset_begin, SgfRecord::kNone);
+      } else {
+        ASSERT_NE(game.charset_begin, SgfRecord::kNone);
+        EXPECT_BYTES(row.text.substr(game.charset_begin, game.charset_end - game.charset_begin),
+                     want.declared);
+      }
+      const LeadByteSet& lead = record.LeadBytesOfGame(g);
+      for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(lead[static_cast<unsigned char>(byte)], IsLead(want.charset, byte)) << byte;
+      }
+    }
+  }
 }
 
 }  // namespace

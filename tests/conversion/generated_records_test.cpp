@@ -1,9 +1,12 @@
-// Random game trees written in the inline layout, converted, and read back:
-// the output must hold the same games as the record. The trees hold moves of
-// any colour order, passes, comments full of marks, setup stones, markup,
-// empty nodes and properties of any name, and several games; a second run on
-// trees of moves and comments alone counts how many of them the reader by
-// marks alone would have damaged. VANTREL_SEED sets the first seed.
+// Random game trees written in the inline layout, converted, and read back by
+// the tests' own reader (support/PlainSgf.h): the output must be standard tree
+// notation holding the games as generated. The trees hold moves of any colour
+// order, passes, comments full of marks, setup stones, markup, empty nodes and
+// properties of any name, and several games; a second run on trees of moves
+// and comments alone counts how many of them the reader by marks alone would
+// have damaged. A record the reader by marks ends in an error ends in the same
+// error; for the default seed, which records do is known. VANTREL_SEED sets
+// the first seed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,14 +16,16 @@
 #include <vector>
 
 #include "RecordFixture.h"
-#include "conversion/charsets/RecordCharset.h"
 #include "conversion/marks/Exception.h"
-#include "conversion/sgf/GameTree.h"
-#include "conversion/sgf/RecordShape.h"
+#include "conversion/sgf/SgfRecord.h"
 #include "support/Bytes.h"
+#include "support/PlainSgf.h"
 
 namespace {
 
+using testing_support::PlainNode;
+using testing_support::PlainRecord;
+using testing_support::ReadPlainSgf;
 using testing_support::StartedWorkspace;
 
 class Dice {
@@ -167,57 +172,51 @@ std::string PassesAsTt(std::string properties) {
   return properties;
 }
 
-// The properties of `node` of `tree` as the generator writes them.
-std::string PropertiesOf(const GameTree& tree, std::uint32_t node) {
+// The properties of `node` as the generator writes them.
+std::string PropertiesOf(const PlainNode& node) {
   std::string out;
-  for (std::uint32_t p = tree.At(node).first_property; p < tree.PropertiesEnd(node); ++p) {
-    const GameTree::Property& property = tree.PropertyAt(p);
-    out += tree.IdOf(property);
-    for (std::uint32_t v = property.first_value; v < tree.ValuesEnd(p); ++v) {
-      out += '[';
-      out += tree.ValueAt(v);
-      out += ']';
-    }
-  }
+  for (const std::string& property : node.properties) out += property;
   return out;
 }
 
-// Whether the sibling list from `first` of `tree` holds `expected`, node by
-// node and child by child: the games as generated, not as any reader here
-// reads the record.
-bool HoldsGenerated(const GameTree& tree, std::uint32_t first, const std::vector<Node>& expected) {
-  std::uint32_t node = first;
-  for (const Node& want : expected) {
-    if (node == GameTree::kNoNode) return false;
-    if (PassesAsTt(PropertiesOf(tree, node)) != PassesAsTt(want.properties)) return false;
-    if (!HoldsGenerated(tree, tree.At(node).first_child, want.children)) return false;
-    node = tree.At(node).next_sibling;
+// Whether the nodes `read` of a record read by the tests' own reader
+// (support/PlainSgf.h) hold `expected`, node by node and child by child: the
+// games as generated, not as the program reads the record.
+bool HoldsGenerated(const PlainRecord& record, const std::vector<std::size_t>& read,
+                    const std::vector<Node>& expected) {
+  if (read.size() != expected.size()) return false;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const PlainNode& node = record.nodes[read[k]];
+    if (PassesAsTt(PropertiesOf(node)) != PassesAsTt(expected[k].properties)) return false;
+    if (!HoldsGenerated(record, node.children, expected[k].children)) return false;
   }
-  return node == GameTree::kNoNode;
+  return true;
 }
+
+// Whether `text` is standard tree notation holding the generated games.
+bool TreeOfGenerated(std::string_view text, const Generated& generated) {
+  const PlainRecord read = ReadPlainSgf(text);
+  return read.readable && read.tree_notation &&
+         HoldsGenerated(read, read.nodes[0].children, generated.games);
+}
+
+constexpr std::uint64_t kDefaultSeed = 20261217;
 
 std::uint64_t FirstSeed() {
   const char* seed = std::getenv("VANTREL_SEED");
-  return seed != nullptr ? std::strtoull(seed, nullptr, 10) : 20261217;
+  return seed != nullptr ? std::strtoull(seed, nullptr, 10) : kDefaultSeed;
 }
 
 struct Tally {
   int records = 0;
-  int errors = 0;        // ended in the reader by marks' error, as before
-  int by_marks = 0;      // the reader by marks' output kept
-  int marks_damage = 0;  // the reader by marks alone would have lost something
+  std::vector<int> errors;  // the records that ended in the reader by marks' error, as before
+  int by_marks = 0;         // the reader by marks' output kept
+  int marks_damage = 0;     // the reader by marks alone would have lost something
 };
 
-// Converts and reads back one record; answers false on a difference.
-bool Check(RecordWorkspace& w, const Generated& generated, Tally& tally) {
-  const std::string& text = generated.text;
-  ++tally.records;
-  const RecordCharset charset = CharsetOfRecord(text);
-  GameTree record;
-  EXPECT_TRUE(record.Read(text, LeadBytesOf(charset))) << testing_support::Escaped(text);
-
-  // What the scan knows of ")" and ";" is what a search finds.
-  const KnownMarks known = ShapeOfRecord(text).known;
+// What the reading tells of ")" and ";" is what a search finds.
+void ExpectKnownMarks(const std::string& text, const SgfRecord& record) {
+  const KnownMarks& known = record.Marks().known;
   const std::size_t first = text.find(';');
   if (known.tree_notation != KnownMarks::Answer::kUnknown) {
     EXPECT_EQ(known.tree_notation == KnownMarks::Answer::kYes,
@@ -229,64 +228,86 @@ bool Check(RecordWorkspace& w, const Generated& generated, Tally& tally) {
   if (known.second_node != std::string::npos) {
     EXPECT_EQ(known.second_node, text.find(';', first + 1));
   }
+}
+
+// Converts and reads back record `index`; answers false on a difference.
+bool Check(RecordWorkspace& w, int index, const Generated& generated, Tally& tally) {
+  const std::string& text = generated.text;
+  ++tally.records;
+  EXPECT_TRUE(ReadPlainSgf(text).readable) << testing_support::Escaped(text);
+  SgfRecord record;
+  record.Read(text);
+  EXPECT_TRUE(record.Readable()) << testing_support::Escaped(text);
+  ExpectKnownMarks(text, record);
 
   std::string marks;
-  bool header_as_read = false;  // the reader by marks' header ends where the scan said
-  const RecordShape shape = ShapeOfRecord(text, charset);
+  bool header_as_read = false;  // the reader by marks' header ends where the reading said
   auto by_marks = StartedWorkspace();
   by_marks->SourceText = Text(text);
   try {
     marks = by_marks->ConvertRecord() > 0 ? by_marks->OutputText.Bytes() : text;
-    header_as_read = by_marks->HeaderText.size() == shape.header_end;
-  } catch (const Exception&) {
-    ++tally.errors;
+    header_as_read = by_marks->HeaderText.size() == record.Marks().header_end;
+  } catch (const Exception& error) {
+    tally.errors.push_back(index);
     w.SourceText = Text(text);
-    EXPECT_THROW(w.ConvertWholeRecordInPlace(), Exception);
+    try {
+      w.ConvertWholeRecordInPlace();
+      ADD_FAILURE() << "no error for " << testing_support::Escaped(text);
+    } catch (const Exception& whole) {
+      EXPECT_EQ(whole.Message(), error.Message());
+    }
     return true;
   }
-  GameTree marks_read;
-  if (!marks_read.Read(marks, LeadBytesOf(charset)) ||
-      !HoldsGenerated(marks_read, marks_read.FirstGame(), generated.games) ||
-      !ShapeOfRecord(marks, charset).tree_notation) {
-    ++tally.marks_damage;
-  }
+  if (!TreeOfGenerated(marks, generated)) ++tally.marks_damage;
 
   w.SourceText = Text(text);
   const std::string output = w.ConvertWholeRecordInPlace() > 0 ? w.OutputText.Bytes() : text;
   if (output == marks) ++tally.by_marks;
-  GameTree read;
-  const bool same = read.Read(output, LeadBytesOf(charset)) &&
-                    HoldsGenerated(read, read.FirstGame(), generated.games) &&
-                    ShapeOfRecord(output, charset).tree_notation;
+  const bool same = TreeOfGenerated(output, generated);
   EXPECT_TRUE(same) << "record: " << testing_support::Escaped(text)
                     << "\noutput: " << testing_support::Escaped(output);
   // The shortcut to the reader by marks is taken only where it keeps all.
-  if (shape.marks_keep_all && header_as_read) {
+  if (record.Marks().keeps_all && header_as_read) {
     EXPECT_EQ(output, marks);
   }
   return same;
 }
 
-void ConvertGenerated(bool any, int count, const char* label) {
+// Converts `count` records from the first seed on; answers the tally.
+Tally ConvertGenerated(bool any, int count, const char* label) {
   auto w = StartedWorkspace();
   Tally tally;
   const std::uint64_t first = FirstSeed();
   int failures = 0;
   for (int k = 0; k < count && failures < 5; ++k) {
     Dice dice(first + static_cast<std::uint64_t>(k));
-    if (!Check(*w, Record(dice, any), tally)) ++failures;
+    if (!Check(*w, k, Record(dice, any), tally)) ++failures;
   }
   std::cout << label << ": " << tally.records << " records from seed " << first << ", "
             << tally.marks_damage << " damaged by the reader by marks alone, " << tally.by_marks
-            << " converted to its bytes, " << tally.errors << " ended in its error\n";
+            << " converted to its bytes, " << tally.errors.size() << " ended in its error:";
+  for (const int k : tally.errors) std::cout << ' ' << k;
+  std::cout << '\n';
+  return tally;
 }
 
 TEST(GeneratedRecordsTest, AnyPropertiesKeepTheirGames) {
-  ConvertGenerated(true, 3000, "any properties");
+  const Tally tally = ConvertGenerated(true, 3000, "any properties");
+  if (FirstSeed() != kDefaultSeed) return;
+  // Each ends in ERangeError: a line the reader by marks reads (from a "(;"
+  // in a value too) runs out of text before the two letters of a move.
+  const std::vector<int> kErrors = {63,   165,  233,  307,  329,  424,  430,  718,
+                                    941,  1083, 1117, 1169, 1250, 1303, 1454, 2020,
+                                    2028, 2037, 2087, 2145, 2231, 2615, 2757};
+  EXPECT_EQ(tally.errors, kErrors);
 }
 
 TEST(GeneratedRecordsTest, MovesAndCommentsKeepTheirGames) {
-  ConvertGenerated(false, 1000, "moves and comments");
+  const Tally tally = ConvertGenerated(false, 1000, "moves and comments");
+  if (FirstSeed() != kDefaultSeed) return;
+  // The last comment, "C[B[;\r\n;(;])", holds a "(;": a game to the reader
+  // by marks, with too few bytes after it for a move's letters.
+  EXPECT_EQ(tally.errors, std::vector<int>{335});
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
 // Records converted with nothing lost: each row a record as the load leaves
 // it beside the exact output. Where the reader by marks keeps the same games,
-// its bytes are the output (rows marked kByMarks check exactly that); where it
-// would lose or change anything, the games are written out whole.
+// its bytes are the output; where it would lose or change anything, the games
+// are written out whole. A record that cannot be read as SGF is converted by
+// marks alone.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "RecordFixture.h"
-#include "conversion/charsets/RecordCharset.h"
 #include "conversion/marks/Exception.h"
-#include "conversion/sgf/GameTree.h"
-#include "conversion/sgf/RecordShape.h"
+#include "conversion/sgf/SgfRecord.h"
 #include "support/Bytes.h"
+#include "support/PlainSgf.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ using testing_support::StartedWorkspace;
 enum class Expect {
   kOutput,    // converted, into `out`
   kAsLoaded,  // saved as loaded (the answer 0)
-  kByMarks,   // cannot be read as SGF: exactly what the reader by marks makes of it
 };
 
 struct Row {
@@ -68,8 +67,10 @@ const Row kRows[] = {
      "(;GM[1]SZ[19]AB[aa];B[pd];W[dd]AB[cc])"},
     {"variations standing in a group", "(;GM[1];B[aa]((;W[bb])(;W[cc])))",
      "(;GM[1];B[aa]\r\n(;W[bb])\r\n(;W[cc])\r\n)"},
-    {"text between games", "Notes\r\n(;GM[1];B[aa])\r\n(black wins)\r\n(;GM[1];W[bb])",
-     "Notes\r\n(;GM[1];B[aa])\r\n\r\n(;GM[1];W[bb])"},
+    // Text around the games stands where it stood (outside_games_test.cpp).
+    {"text between games",
+     "Notes\r\n(;GM[1];B[aa](;W[bb]);W[cc])\r\n(black wins)\r\n(;GM[1];W[dd])",
+     "Notes\r\n(;GM[1];B[aa]\r\n(;W[cc])\r\n(;W[bb])\r\n)\r\n(black wins)\r\n(;GM[1];W[dd])"},
     {"ten nodes a line, then a group of sub-trees",
      "(;GM[1];B[aa];W[ba];B[ca];W[da];B[ea];W[fa];B[ga];W[ha];B[ia];W[ja];B[ka]AB[ss];W[la]"
      "(;B[ma]);B[na])",
@@ -110,16 +111,20 @@ const Row kRows[] = {
     {"one node", "(;GM[1]C[x])", "", Expect::kAsLoaded},
     {"no game", "just a note; nothing more", "", Expect::kAsLoaded},
 
-    // Not SGF: exactly as the reader by marks converts it.
-    {"a word outside any value", "(;GM[1];B[aa]garbage!;W[bb])", "", Expect::kByMarks, false},
-    {"a value never closed", "(;GM[1];B[aa]C[x)", "", Expect::kByMarks, false},
-    {"a property without a value", "(;GM[1];B[aa]W;B[cc])", "", Expect::kByMarks, false},
+    // Not SGF: as the reader by marks converts it. It takes each "B[" and
+    // "W[" in turn as the next move and ends the first game's line where the
+    // tag it waits for is gone; a comment never closed is none.
+    {"a word outside any value", "(;GM[1];B[aa]garbage!;W[bb])", "(;GM[1];B[aa];W[bb])",
+     Expect::kOutput, false},
+    {"a value never closed", "(;GM[1];B[aa]C[x)", "(;GM[1];B[aa])", Expect::kOutput, false},
+    {"a property without a value", "(;GM[1];B[aa]W;B[cc])", "(;GM[1];B[aa])", Expect::kOutput,
+     false},
 };
 
-std::string ByMarks(std::string_view text) {
-  auto w = StartedWorkspace();
-  w->SourceText = Text(text);
-  return w->ConvertRecord() > 0 ? std::string(w->OutputText.View()) : std::string(text);
+// The bytes a save writes for `text`, converted by `w`.
+std::string Saved(RecordWorkspace& w, const std::string& text) {
+  w.SourceText = Text(text);
+  return w.ConvertWholeRecordInPlace() > 0 ? std::string(w.OutputText.View()) : text;
 }
 
 TEST(WholeRecordTest, EveryRowGivesItsOutput) {
@@ -129,47 +134,43 @@ TEST(WholeRecordTest, EveryRowGivesItsOutput) {
     w->SourceText = Text(row.in);
     const std::int32_t answer = w->ConvertWholeRecordInPlace();
     EXPECT_EQ(w->ReadAsSgf, row.sgf);
-    switch (row.expect) {
-      case Expect::kOutput:
-        ASSERT_EQ(answer, 1);
-        EXPECT_BYTES(w->OutputText.View(), row.out);
-        break;
-      case Expect::kAsLoaded:
-        EXPECT_EQ(answer, 0);
-        EXPECT_BYTES(w->SourceText.View(), row.in);
-        break;
-      case Expect::kByMarks:
-        if (answer > 0) {
-          EXPECT_BYTES(w->OutputText.View(), ByMarks(row.in));
-        } else {
-          EXPECT_BYTES(w->SourceText.View(), row.in);
-        }
-        break;
+    if (row.expect == Expect::kOutput) {
+      ASSERT_EQ(answer, 1);
+      EXPECT_BYTES(w->OutputText.View(), row.out);
+    } else {
+      EXPECT_EQ(answer, 0);
+      EXPECT_BYTES(w->SourceText.View(), row.in);
     }
   }
 }
 
-// Every output reads as the games of its record, and converting it again
-// leaves it as it is or gives the same games.
-TEST(WholeRecordTest, OutputsHoldTheRecordsGames) {
+// Judged by the tests' own reading (support/PlainSgf.h), every output of
+// a record that reads as SGF is standard tree notation holding every property
+// of the record as often as the record does, and the same trees.
+TEST(WholeRecordTest, OutputsHoldTheRecordsProperties) {
+  using testing_support::PropertyCounts;
   auto w = StartedWorkspace();
   for (const Row& row : kRows) {
-    if (row.expect != Expect::kOutput) continue;
     SCOPED_TRACE(row.what);
-    const RecordCharset charset = CharsetOfRecord(row.in);
-    GameTree record;
-    GameTree output;
-    ASSERT_TRUE(record.Read(row.in, LeadBytesOf(charset)));
-    ASSERT_TRUE(output.Read(row.out, LeadBytesOf(charset)));
-    EXPECT_TRUE(ShapeOfRecord(row.out, charset).tree_notation);
-    EXPECT_TRUE(SameGames(record, output));
+    const testing_support::PlainRecord record = testing_support::ReadPlainSgf(row.in);
+    EXPECT_EQ(record.readable, row.sgf);
+    if (!row.sgf) continue;
+    const testing_support::PlainRecord output = testing_support::ReadPlainSgf(Saved(*w, row.in));
+    ASSERT_TRUE(output.readable);
+    EXPECT_TRUE(output.tree_notation);
+    EXPECT_EQ(PropertyCounts(output), PropertyCounts(record));
+    EXPECT_TRUE(testing_support::SamePlainGames(record, output));
+  }
+}
 
-    w->SourceText = Text(row.out);
-    if (w->ConvertWholeRecordInPlace() > 0) {
-      GameTree again;
-      ASSERT_TRUE(again.Read(w->OutputText.View(), LeadBytesOf(charset)));
-      EXPECT_TRUE(SameGames(record, again));
-    }
+// Converting an output again changes nothing: it is saved as loaded, or
+// converted into the same bytes.
+TEST(WholeRecordTest, ConvertingAnOutputAgainChangesNothing) {
+  auto w = StartedWorkspace();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const std::string output = Saved(*w, row.in);
+    EXPECT_BYTES(Saved(*w, output), output);
   }
 }
 
@@ -187,36 +188,9 @@ TEST(WholeRecordTest, ErrorsOfTheReaderByMarksStay) {
   EXPECT_THROW(w->ConvertWholeRecordInPlace(), ECapacityError);
 }
 
-TEST(WholeRecordTest, LeadBytesFollowTheDeclaredCharset) {
-  const struct {
-    std::string text;
-    RecordCharset charset;
-  } kCases[] = {
-      {"(;GM[1];B[aa])", RecordCharset::kUtf8Text},
-      {"(;CA[UTF-8]C[\x95\x5D])", RecordCharset::kSingleByte},
-      {"(;CA[ iso-8859-1 ]C[\xE9])", RecordCharset::kSingleByte},
-      {"(;CA[EUC-KR]C[\xB0\xA1])", RecordCharset::kSingleByte},
-      {"(;CA[gb2312]C[\xB0\xA1\xFF])", RecordCharset::kDoubleByteWide},
-      {"(;CA[Big5]C[\xA5\x5D])", RecordCharset::kDoubleByteWide},
-      {"(;CA[Shift_JIS]C[\x95\x5D])", RecordCharset::kCodePage932},
-      {"(;CA[foo]C[\x95\x5D])", RecordCharset::kCodePage932},
-      {"(;C[\x95\x5D])", RecordCharset::kCodePage932},
-      // A letter before "CA[" makes another property's name.
-      {"(;XCA[Big5]C[\x95\x5D])", RecordCharset::kCodePage932},
-  };
-  for (const auto& row : kCases) {
-    SCOPED_TRACE(testing_support::Escaped(row.text));
-    EXPECT_EQ(CharsetOfRecord(row.text), row.charset);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// What the scan tells the reader by marks of ")" and ";" is what a search of
-// the whole text finds, where the scan can tell at all.
-TEST(WholeRecordTest, MarksKnownFromTheScanAreTheSearchs) {
+// What the reading tells the reader by marks of ")" and ";" is what a search
+// of the whole text finds, where the reading can tell at all.
+TEST(WholeRecordTest, MarksKnownFromTheReadingAreTheSearchs) {
   using Answer = KnownMarks::Answer;
   const struct {
     std::string text;
@@ -237,7 +211,9 @@ TEST(WholeRecordTest, MarksKnownFromTheScanAreTheSearchs) {
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.text);
-    const KnownMarks known = ShapeOfRecord(row.text).known;
+    SgfRecord record;
+    record.Read(row.text);
+    const KnownMarks& known = record.Marks().known;
     EXPECT_EQ(known.tree_notation, row.tree_notation);
     EXPECT_EQ(known.first_node, row.first);
     EXPECT_EQ(known.second_node, row.second);

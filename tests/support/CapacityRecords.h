@@ -1,10 +1,12 @@
 // Records in the Vantrel layout that reach one capacity of the workspace by a
-// count: lines of play, moves, comment bytes, a variation's first move number.
-// Each shape's count is the quantity its capacity bounds.
+// count: lines of play, moves, comment bytes, a variation's first move number;
+// and records that reach one capacity of the reading as SGF: nodes, lines
+// open at once, games. Each shape's count is the quantity its capacity bounds.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace testing_support {
 
@@ -73,6 +75,33 @@ inline std::string DeepMoveNumber(int last) {
   text += Moves(last) + " (" + Moves(1);
   for (int level = 0; level < 5; ++level) text += " )";
   return text + " )";
+}
+
+// A game's root of `root`'s properties, then `count` empty nodes: 1 +
+// `count` nodes.
+inline std::string EmptyNodes(std::size_t count, const char* root = "GM[1]") {
+  return "(;" + std::string(root) + std::string(count, ';') + ")";
+}
+
+// A game's root, then `count` variations, each inside the one before and
+// each of one empty node: 1 + `count` lines open at once. Their ")" stand in
+// a row ("))", read as tree notation), or `apart`: each "(" and ")" with a
+// blank after it, so that the reader by marks finds neither "))" nor "(;".
+inline std::string NestedLines(std::size_t count, bool apart) {
+  std::string text = "(;GM[1]";
+  text.reserve(7 + 5 * count + 1);
+  for (std::size_t v = 0; v < count; ++v) text += apart ? "( ;" : "(;";
+  for (std::size_t v = 0; v < count; ++v) text += apart ? ") " : ")";
+  return text + ")";
+}
+
+// The game `first`, then `further` games, each `game`.
+inline std::string GamesAfter(const char* first, const char* game, std::size_t further) {
+  std::string text = first;
+  const std::string_view each = game;
+  text.reserve(text.size() + each.size() * further);
+  for (std::size_t g = 0; g < further; ++g) text += each;
+  return text;
 }
 
 }  // namespace testing_support

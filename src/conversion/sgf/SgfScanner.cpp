@@ -87,7 +87,9 @@ bool BeginsGame(std::string_view text, std::size_t at) {
 
 bool RootCharsetValue(std::string_view text, std::size_t at, const LeadByteSet& lead,
                       std::string_view& value) {
-  at = SkipBlanks(text, at);
+  // The root is the game's first node, also where it stands in a line opened
+  // right after the game's "(": "((;CA[Big5]...".
+  while (at < text.size() && (IsBlank(text[at]) || text[at] == '(')) ++at;
   if (at < text.size() && text[at] == ';') at = SkipBlanks(text, at + 1);
   while (at < text.size() && IsLetter(text[at])) {
     const std::size_t id_end = IdentifierEnd(text, at);

@@ -17,7 +17,8 @@
 //   - Inside a game only blanks, ";", "(", ")" and properties may stand. A
 //     record holding anything else there, or a value never closed, cannot be
 //     read as SGF: the scan answers false. It reads on past such a byte (an
-//     identifier with no "[" after it is passed over, any other byte alone),
+//     identifier with no "[" after it is passed over, any other character
+//     whole),
 //     so that the games after it are still found, and stops only at a value
 //     never closed, which runs to the text's end.
 //   - A text that ends inside a game reads as closed at its end: End(false).
@@ -147,8 +148,10 @@ bool Scan(std::string_view text, Handler& handler) {
         at = SkipBlanks(text, close + 1);
       } while (at < size && data[at] == '[');
     } else {
+      // A character of the game's charset is passed over whole, so that its
+      // second byte is never read as a mark.
       readable = false;
-      ++at;
+      at += (*lead)[static_cast<unsigned char>(byte)] && at + 1 < size ? 2 : 1;
     }
   }
   if (!any_game) {

@@ -46,13 +46,19 @@ std::vector<CharsetPlace> PlacesOf(std::string_view text, SgfRecord& record) {
   std::vector<CharsetPlace> places;
   places.reserve(std::min<std::size_t>(
       static_cast<std::size_t>(std::count(text.begin(), text.end(), '(')), capacity::kGames));
-  record.Read(text, SgfRecord::Keep::kAnswers,
-              [&](const SgfRecord& read, const SgfRecord::Game& game) {
-                if (game.root_at == SgfRecord::kNone) return;
-                if (sgf_scan::SkipBlanks(text, game.begin + 1) != game.root_at) return;
-                places.push_back({static_cast<std::uint32_t>(read.RootProperties(game)),
-                                  game.charset_begin, game.charset_end});
-              });
+  record.Read(
+      text, SgfRecord::Keep::kAnswers, [&](const SgfRecord& read, const SgfRecord::Game& game) {
+        if (game.root_at == SgfRecord::kNone) return;
+        if (sgf_scan::SkipBlanks(text, game.begin + 1) != game.root_at) return;
+        // In a text that is no SGF a value with no name may follow
+        // where CA[UTF-8] would go, and would become its own.
+        const std::size_t at = read.RootProperties(game);
+        const std::size_t next = sgf_scan::SkipBlanks(text, at);
+        if (game.charset_begin == SgfRecord::kNone && next < text.size() && text[next] == '[') {
+          return;
+        }
+        places.push_back({static_cast<std::uint32_t>(at), game.charset_begin, game.charset_end});
+      });
   return places;
 }
 

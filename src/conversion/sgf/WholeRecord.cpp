@@ -12,12 +12,13 @@
 namespace {
 
 // Whether `output`, read as standard tree notation, holds the games of
-// `record`, and the text before them.
+// `record`, and the text before them. A record of no game holds only text,
+// which must come through as it stands.
 bool HoldsGamesOf(std::string_view output, const SgfRecord& record) {
   SgfRecord read;
   read.Read(output);
   if (!read.Readable() || !read.TreeNotation() || !read.OnlyBlanksAfterGames()) return false;
-  if (record.FirstGame() != SgfRecord::kNoNode && read.Leading() != record.Leading()) return false;
+  if (read.Leading() != record.Leading()) return false;
   return SameGames(record, read);
 }
 
