@@ -119,10 +119,11 @@ inline bool BeginsGame(std::string_view text, std::size_t at) {
   return at > id && at < text.size() && text[at] == '[';
 }
 
-// The lead bytes of the game whose root begins at `at`, right after its "(".
+// The lead bytes of the game whose "(" ends right before `at`: its root is its
+// first node, which may stand in a line opened right after that "(".
 inline LeadBytes GameLeads(std::string_view text, std::size_t at) {
   const LeadBytes cp932 = CodePage932Leads();
-  at = SkipBlanks(text, at);
+  while (at < text.size() && (Blank(text[at]) || text[at] == '(')) ++at;
   if (at < text.size() && text[at] == ';') at = SkipBlanks(text, at + 1);
   std::string property;
   while (at < text.size() && Letter(text[at])) {
