@@ -28,7 +28,11 @@ bool AllBlanks(std::string_view text) {
 class SgfRecordBuilder {
  public:
   SgfRecordBuilder(SgfRecord& record, SgfRecord::Keep keep, const SgfRecord::OnGame* on_game)
-      : record_(record), shape_(record.text_), keep_(keep), on_game_(on_game) {}
+      : record_(record),
+        shape_(record.text_),
+        keep_(keep),
+        on_game_(on_game),
+        shape_at_game_(record.text_) {}
 
   void Leading(std::size_t end) {
     record_.leading_end_ = end;
@@ -41,6 +45,8 @@ class SgfRecordBuilder {
     shape_.Between(begin, end);
   }
   const LeadByteSet& GameStart(std::size_t at);
+  bool Relead() const { return relead_; }
+  const LeadByteSet& RestartGame();
   void Open(std::size_t at) {
     if (depth_ >= capacity::kNesting) throw ECapacityError(capacity::kNestedTooDeep);
     ++depth_;
@@ -80,6 +86,7 @@ class SgfRecordBuilder {
       charset_value_ = false;
       game_.charset_begin = static_cast<std::uint32_t>(begin);
       game_.charset_end = static_cast<std::uint32_t>(end);
+      Declared(record_.text_.substr(begin, end - begin));
     }
     shape_.Value(begin, end, marks);
   }
@@ -103,6 +110,8 @@ class SgfRecordBuilder {
   }
   void AddNode(std::size_t at);
   void LinkNode(std::size_t at);
+  void Declared(std::string_view value);
+  void BeginGame(RecordCharset charset);
 
  public:
   // The game read last is whole: kept, or handed on.
@@ -120,6 +129,15 @@ class SgfRecordBuilder {
   const SgfRecord::OnGame* on_game_;
   SgfRecord::Game game_{};  // the game being read
   bool in_game_ = false;
+  // What stood when the game began, for reading it again from its start
+  // with the lead bytes its root declares.
+  ShapeCheck shape_at_game_;
+  std::uint64_t digest_at_game_ = 0;
+  std::size_t nodes_at_game_ = 0;
+  SgfRecord::Node collection_at_game_{0};
+  bool relead_ = false;     // the root declares other lead bytes: read again
+  bool restarted_ = false;  // the game is being read again
+  RecordCharset declared_ = RecordCharset::kCodePage932;
   std::vector<Line> lines_;
   std::size_t depth_ = 0;  // lines open
   std::size_t nodes_ = 0;
@@ -130,36 +148,71 @@ class SgfRecordBuilder {
   bool charset_value_ = false;
 };
 
-// The game's lead bytes come from its root's CA, which is looked for first,
-// read with the lead bytes the record has without one.
+// A game is read first with the lead bytes the record has without a CA; its
+// root's CA may name others (Declared), and the game is then read again.
 const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
   // What the reading keeps is bounded; a reading that keeps nothing is not.
   if (keep_ != SgfRecord::Keep::kAnswers && record_.game_count_ >= capacity::kGames) {
     throw ECapacityError(capacity::kTooManyGames);
   }
   ++record_.game_count_;
-  const std::string_view text = record_.text_;
-  const Charset* declared = nullptr;
-  if (!record_.utf8_) {
-    std::string_view value;
-    const LeadByteSet& fallback = LeadBytesOf(CharsetOfGame(nullptr, false));
-    if (sgf_scan::RootCharsetValue(text, at + 1, fallback, value)) declared = CharsetNamed(value);
-  }
-  const RecordCharset charset = CharsetOfGame(declared, record_.utf8_);
   FinishGame();
   game_ = {};
   game_.begin = static_cast<std::uint32_t>(at);
-  game_.end = static_cast<std::uint32_t>(text.size());
   game_.first_node = static_cast<std::uint32_t>(record_.nodes_.size());
-  game_.charset = charset;
   in_game_ = true;
+  shape_at_game_ = shape_;
+  digest_at_game_ = record_.digest_;
+  nodes_at_game_ = nodes_;
+  collection_at_game_ = record_.nodes_[0];
+  restarted_ = false;
+  BeginGame(CharsetOfGame(nullptr, record_.utf8_));
+  return LeadBytesOf(game_.charset);
+}
+
+// Where the root's CA names other lead bytes than those the game is read
+// with, it is read again from its start; once, whatever it names then.
+void SgfRecordBuilder::Declared(std::string_view value) {
+  if (record_.utf8_ || restarted_) return;
+  declared_ = CharsetOfGame(CharsetNamed(value), false);
+  if (declared_ != game_.charset) relead_ = true;
+}
+
+// Back to where the game began. The CA is in its root, so the game holds one
+// node so far, a child of the collection.
+const LeadByteSet& SgfRecordBuilder::RestartGame() {
+  shape_ = shape_at_game_;
+  record_.digest_ = digest_at_game_;
+  nodes_ = nodes_at_game_;
+  auto& nodes = record_.nodes_;
+  if (keep_ == SgfRecord::Keep::kTree) {
+    nodes.resize(game_.first_node);
+    nodes[0] = collection_at_game_;
+    if (collection_at_game_.last_child != SgfRecord::kNoNode) {
+      nodes[collection_at_game_.last_child].next_sibling = SgfRecord::kNoNode;
+    }
+  }
+  const std::uint32_t begin = game_.begin;
+  const std::uint32_t first_node = game_.first_node;
+  game_ = {};
+  game_.begin = begin;
+  game_.first_node = first_node;
+  relead_ = false;
+  restarted_ = true;
+  BeginGame(declared_);
+  return LeadBytesOf(game_.charset);
+}
+
+void SgfRecordBuilder::BeginGame(RecordCharset charset) {
+  game_.end = static_cast<std::uint32_t>(record_.text_.size());
+  game_.charset = charset;
+  lines_.clear();
   if (keep_ == SgfRecord::Keep::kTree) lines_.push_back({0, SgfRecord::kNoNode});
   depth_ = 1;
   Digest('G');
-  node_open_ = game_has_node_ = in_root_ = root_declares_ = false;
-  shape_.GameStart(at,
+  node_open_ = game_has_node_ = in_root_ = root_declares_ = charset_value_ = false;
+  shape_.GameStart(game_.begin,
                    charset == RecordCharset::kCodePage932 || charset == RecordCharset::kUtf8Text);
-  return LeadBytesOf(charset);
 }
 
 void SgfRecordBuilder::AddNode(std::size_t at) {
@@ -200,13 +253,13 @@ void SgfRecordBuilder::LinkNode(std::size_t at) {
   line.last = node;
 }
 
-void SgfRecord::Read(std::string_view text, Keep keep) { ReadWith(text, keep, nullptr); }
+void SgfRecord::Read(std::string_view text, Keep keep) { ReadWith(text, keep, nullptr, false); }
 
-void SgfRecord::Read(std::string_view text, Keep keep, const OnGame& on_game) {
-  ReadWith(text, keep, on_game ? &on_game : nullptr);
+void SgfRecord::Read(std::string_view text, Keep keep, const OnGame& on_game, bool known_utf8) {
+  ReadWith(text, keep, on_game ? &on_game : nullptr, known_utf8);
 }
 
-void SgfRecord::ReadWith(std::string_view text, Keep keep, const OnGame* on_game) {
+void SgfRecord::ReadWith(std::string_view text, Keep keep, const OnGame* on_game, bool known_utf8) {
   text_ = text;
   readable_ = tree_notation_ = false;
   only_blanks_after_ = true;
@@ -218,7 +271,7 @@ void SgfRecord::ReadWith(std::string_view text, Keep keep, const OnGame* on_game
   nodes_.clear();
   nodes_.push_back({0});  // the collection
   if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return;
-  utf8_ = IsValidUtf8(text);
+  utf8_ = known_utf8 || IsValidUtf8(text);
   SgfRecordBuilder builder(*this, keep, on_game);
   readable_ = sgf_scan::Scan(text, builder);
   builder.FinishGame();  // a value never closed ends the text inside a game

@@ -96,8 +96,10 @@ class SgfRecord {
   // Any reading, which hands each game to `on_game` as soon as the game is
   // read whole (its end known), in the order of the text: the games without
   // keeping them.
+  // `known_utf8`: the text is known to be valid UTF-8 (the system's converter
+  // made it), and is not looked at again to tell.
   using OnGame = std::function<void(const SgfRecord& record, const Game& game)>;
-  void Read(std::string_view text, Keep keep, const OnGame& on_game);
+  void Read(std::string_view text, Keep keep, const OnGame& on_game, bool known_utf8 = false);
 
   std::string_view Source() const { return text_; }
   // The text can be read as SGF; nothing else here holds the whole record
@@ -147,7 +149,7 @@ class SgfRecord {
 
  private:
   friend class SgfRecordBuilder;
-  void ReadWith(std::string_view text, Keep keep, const OnGame* on_game);
+  void ReadWith(std::string_view text, Keep keep, const OnGame* on_game, bool known_utf8);
 
   std::string_view text_;
   bool readable_ = false;

@@ -85,31 +85,4 @@ bool BeginsGame(std::string_view text, std::size_t at) {
   return end < text.size() && text[end] == '[';
 }
 
-bool RootCharsetValue(std::string_view text, std::size_t at, const LeadByteSet& lead,
-                      std::string_view& value) {
-  // The root is the game's first node, also where it stands in a line opened
-  // right after the game's "(": "((;CA[Big5]...".
-  while (at < text.size() && (IsBlank(text[at]) || text[at] == '(')) ++at;
-  if (at < text.size() && text[at] == ';') at = SkipBlanks(text, at + 1);
-  while (at < text.size() && IsLetter(text[at])) {
-    const std::size_t id_end = IdentifierEnd(text, at);
-    const bool charset = text.substr(at, id_end - at) == "CA";
-    at = SkipBlanks(text, id_end);
-    if (at >= text.size() || text[at] != '[') return false;
-    bool first = true;
-    do {
-      unsigned marks = 0;
-      const std::size_t close = ValueEnd(text, at + 1, lead, marks);
-      if (close == kNone) return false;
-      if (charset && first) {
-        value = text.substr(at + 1, close - at - 1);
-        return true;
-      }
-      first = false;
-      at = SkipBlanks(text, close + 1);
-    } while (at < text.size() && text[at] == '[');
-  }
-  return false;
-}
-
 }  // namespace sgf_scan

@@ -13,7 +13,9 @@
 //   - A value ends at its first "]" that is not text: a "\" takes the next
 //     character along, and a lead byte of the game's charset the byte after
 //     it. Each game is read with the lead bytes its handler names when the
-//     game begins, from the CA of its root node (RootCharsetValue).
+//     game begins; where the CA of its root node names others, the handler
+//     says so (Relead) right after that value, and the game is read again
+//     from its "(" with the lead bytes it names then (RestartGame).
 //   - Inside a game only blanks, ";", "(", ")" and properties may stand. A
 //     record holding anything else there, or a value never closed, cannot be
 //     read as SGF: the scan answers false. It reads on past such a byte (an
@@ -28,6 +30,9 @@
 //   Between(begin, end)   text after a game, up to the next one or the end
 //   GameStart(at)         the "(" of a game; answers the lead bytes to read
 //                         the game with
+//   RestartGame()         the game is read again from its "(", after a value
+//                         for which Relead() answered true; answers the lead
+//                         bytes to read it with now
 //   Open(at), Close(at)   a "(" inside a game, and any ")" inside a game,
 //                         the game's own last one included
 //   Node(at)              a ";"
@@ -38,8 +43,8 @@
 //   End(closed)           the text ends; closed when no game was left open
 // Every scan is linear in the text: values are searched for their "]" (and
 // for ";" and ")", in the same pass), and only the lead bytes and backslashes
-// right before a "]" are walked. A game's root node is read once more to find
-// its CA before the game is read.
+// right before a "]" are walked. A game whose root declares other lead bytes
+// is read again from its start, once: its root node, up to its CA, twice.
 #pragma once
 
 #include <cstddef>
@@ -79,12 +84,6 @@ std::size_t ValueEnd(std::string_view text, std::size_t body, const LeadByteSet&
 // capital letters follows it.
 bool BeginsGame(std::string_view text, std::size_t at);
 
-// The first value of the CA property of the root node that begins at `at`
-// (right after a game's "("), read with `lead`; false when the root holds
-// none, or a value never closed stands before it.
-bool RootCharsetValue(std::string_view text, std::size_t at, const LeadByteSet& lead,
-                      std::string_view& value);
-
 // The end of the identifier that begins at `at`: the first byte after it that
 // is no letter.
 inline std::size_t IdentifierEnd(std::string_view text, std::size_t at) {
@@ -102,6 +101,8 @@ bool Scan(std::string_view text, Handler& handler) {
   std::size_t text_from = 0;  // where the text after the last game began
   const LeadByteSet* lead = nullptr;
   bool readable = true;
+  std::size_t game_open = 0;         // the "(" of the game being read
+  bool readable_before_game = true;  // `readable` when it began
   while (at < size) {
     if (depth == 0) {
       const void* found = std::memchr(data + at, '(', size - at);
@@ -115,6 +116,8 @@ bool Scan(std::string_view text, Handler& handler) {
         handler.Leading(open);
       }
       any_game = true;
+      game_open = open;
+      readable_before_game = readable;
       lead = &handler.GameStart(open);
       depth = 1;
       continue;
@@ -140,13 +143,21 @@ bool Scan(std::string_view text, Handler& handler) {
         continue;
       }
       handler.Property(id, id_end);
+      bool restart = false;
       do {
         unsigned marks = 0;
         const std::size_t close = ValueEnd(text, at + 1, *lead, marks);
         if (close == kNone) return false;
         handler.Value(at + 1, close, marks);
         at = SkipBlanks(text, close + 1);
-      } while (at < size && data[at] == '[');
+        restart = handler.Relead();
+      } while (!restart && at < size && data[at] == '[');
+      if (restart) {
+        lead = &handler.RestartGame();
+        at = game_open + 1;
+        depth = 1;
+        readable = readable_before_game;
+      }
     } else {
       // A character of the game's charset is passed over whole, so that its
       // second byte is never read as a mark.

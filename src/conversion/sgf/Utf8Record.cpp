@@ -1,6 +1,7 @@
 #include "conversion/sgf/Utf8Record.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "conversion/charsets/CharsetDeclaration.h"
@@ -37,17 +38,21 @@ std::vector<CharsetPart> PartsOf(std::string_view text, SgfRecord& record,
   return parts;
 }
 
-// Where each game's root takes CA[UTF-8], in `text` read with `record`:
+// Where each game's root takes CA[UTF-8], in `utf8` read with `record`:
 // games whose text begins with their root node, a ";" or a property right
-// after the "(".
-std::vector<CharsetPlace> PlacesOf(std::string_view text, SgfRecord& record) {
+// after the "(". `games`: about how many games the text holds, where that is
+// known already.
+std::vector<CharsetPlace> PlacesOf(std::string_view utf8, SgfRecord& record,
+                                   std::optional<std::size_t> games = std::nullopt) {
+  const std::string_view text = utf8;
   // Room for a place a game up front: a record of many small games does not
   // copy its list over and over as it grows.
+  if (!games) games = static_cast<std::size_t>(std::count(text.begin(), text.end(), '('));
   std::vector<CharsetPlace> places;
-  places.reserve(std::min<std::size_t>(
-      static_cast<std::size_t>(std::count(text.begin(), text.end(), '(')), capacity::kGames));
+  places.reserve(std::min<std::size_t>(*games, capacity::kGames));
   record.Read(
-      text, SgfRecord::Keep::kAnswers, [&](const SgfRecord& read, const SgfRecord::Game& game) {
+      text, SgfRecord::Keep::kAnswers,
+      [&](const SgfRecord& read, const SgfRecord::Game& game) {
         if (game.root_at == SgfRecord::kNone) return;
         if (sgf_scan::SkipBlanks(text, game.begin + 1) != game.root_at) return;
         // In a text that is no SGF a value with no name may follow
@@ -58,7 +63,8 @@ std::vector<CharsetPlace> PlacesOf(std::string_view text, SgfRecord& record) {
           return;
         }
         places.push_back({static_cast<std::uint32_t>(at), game.charset_begin, game.charset_end});
-      });
+      },
+      /*known_utf8=*/true);
   return places;
 }
 
@@ -102,7 +108,8 @@ std::optional<std::string> OutputAsUtf8(std::string_view text, const CharsetDeco
   std::string utf8;
   if (!ReadParts(text, parts, ascii || record.IsUtf8(), decoder, utf8, why)) return std::nullopt;
   SgfRecord read;
-  const std::vector<CharsetPlace> places = PlacesOf(utf8, read);
+  const std::vector<CharsetPlace> places = PlacesOf(
+      utf8, read, record.Source().empty() ? std::nullopt : std::optional(record.GameCount()));
   if (!ascii && !SameShapes(record, read)) {
     why = NotAlike(parts, decoder);
     return std::nullopt;
