@@ -123,6 +123,14 @@ const struct {
     {"after a value holding a double-byte ]",
      "(;C[\x95\x5D]CA[Big5]C[\xA5\x5D])",
      {{RecordCharset::kDoubleByteWide, "Big5"}}},
+    // Read as code page 932 the comment closes at its first "]"; as Big5,
+    // which the root declares after it, at its second.
+    {"after a value only the declared charset closes",
+     "(;C[\xA4]]CA[Big5]C[\xA5\x5D])",
+     {{RecordCharset::kDoubleByteWide, "Big5"}}},
+    {"the root in a line opened right after the game's (",
+     "((;CA[Big5]C[\xA5\x5D]))",
+     {{RecordCharset::kDoubleByteWide, "Big5"}}},
     // Only the first value of the first property named CA exactly.
     {"the first CA, its first value",
      "(;XCA[a]CA[ Big5 ][x]CA[GBK]C[\xA5\x5D])",

@@ -63,6 +63,11 @@ const Row kRows[] = {
      "(;GM[1];B[aa]Xyzzy[1]mn[2];W[bb])"},
     {"blanks before [ and between values", "(;GM[1];B [aa];W[bb] C [x]\r\n[y])",
      "(;GM[1];B[aa];W[bb]C[x][y])"},
+    // The second game's root closes its comment only as Big5, which it
+    // declares after it: the game is read again from its "(" as Big5.
+    {"a game read again in the charset its root declares",
+     "(;GM[1];B[aa])\r\n(;C[\xA4]]CA[Big5];B[bb](;W[cc]);W[dd])",
+     "(;GM[1];B[aa])\r\n\r\n(;C[\xA4]]CA[Big5];B[bb]\r\n(;W[dd])\r\n(;W[cc])\r\n)"},
     {"a root without its ;, and more", "(GM[1]SZ[19]AB[aa];B[pd];W[dd]AB[cc])",
      "(;GM[1]SZ[19]AB[aa];B[pd];W[dd]AB[cc])"},
     {"variations standing in a group", "(;GM[1];B[aa]((;W[bb])(;W[cc])))",

@@ -119,20 +119,38 @@ inline bool BeginsGame(std::string_view text, std::size_t at) {
   return at > id && at < text.size() && text[at] == '[';
 }
 
-// The lead bytes of the game whose "(" ends right before `at`: its root is its
-// first node, which may stand in a line opened right after that "(".
+// The lead bytes of the game whose "(" ends right before `at`: those of the
+// first CA of its root, its first node, which may stand in a line opened right
+// after that "(". The root is read with code page 932's lead bytes up to the
+// CA, passing over what is no property (an identifier with no "[", any other
+// character whole) as far as its end: ";", "(", ")" or a value never closed.
 inline LeadBytes GameLeads(std::string_view text, std::size_t at) {
   const LeadBytes cp932 = CodePage932Leads();
   while (at < text.size() && (Blank(text[at]) || text[at] == '(')) ++at;
-  if (at < text.size() && text[at] == ';') at = SkipBlanks(text, at + 1);
+  if (at < text.size() && text[at] == ';') ++at;
   std::string property;
-  while (at < text.size() && Letter(text[at])) {
-    const std::size_t end = Property(text, at, cp932, property);
-    if (end == kNone) break;
-    if (property.starts_with("CA[")) {
-      return LeadsNamed(property.substr(3, ValueEnd(property, 3, cp932) - 3));
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ';' || c == '(' || c == ')') break;
+    if (Blank(c)) {
+      ++at;
+    } else if (Letter(c)) {
+      std::size_t id_end = at;
+      while (id_end < text.size() && Letter(text[id_end])) ++id_end;
+      const std::size_t after = SkipBlanks(text, id_end);
+      if (after >= text.size() || text[after] != '[') {
+        at = id_end;
+        continue;
+      }
+      const std::size_t end = Property(text, at, cp932, property);
+      if (end == kNone) break;
+      if (property.starts_with("CA[")) {
+        return LeadsNamed(property.substr(3, ValueEnd(property, 3, cp932) - 3));
+      }
+      at = end;
+    } else {
+      at += cp932[static_cast<unsigned char>(c)] ? 2 : 1;
     }
-    at = end;
   }
   return cp932;
 }
