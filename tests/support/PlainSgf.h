@@ -120,13 +120,22 @@ inline bool BeginsGame(std::string_view text, std::size_t at) {
 }
 
 // The lead bytes of the game whose "(" ends right before `at`: those of the
-// first CA of its root, its first node, which may stand in a line opened right
-// after that "(". The root is read with code page 932's lead bytes up to the
-// CA, passing over what is no property (an identifier with no "[", any other
-// character whole) as far as its end: ";", "(", ")" or a value never closed.
+// first CA of its root, its first node, wherever it stands (lines opened and
+// closed before it hold no node). The root is read with code page 932's lead
+// bytes up to the CA, passing over what is no property (an identifier with no
+// "[", any other character whole) as far as its end: ";", "(", ")" or a value
+// never closed.
 inline LeadBytes GameLeads(std::string_view text, std::size_t at) {
   const LeadBytes cp932 = CodePage932Leads();
-  while (at < text.size() && (Blank(text[at]) || text[at] == '(')) ++at;
+  for (int depth = 1; at < text.size(); ++at) {
+    if (text[at] == '(') {
+      ++depth;
+    } else if (text[at] == ')') {
+      if (--depth == 0) return cp932;  // the game ends with no node
+    } else if (!Blank(text[at])) {
+      break;
+    }
+  }
   if (at < text.size() && text[at] == ';') ++at;
   std::string property;
   while (at < text.size()) {
