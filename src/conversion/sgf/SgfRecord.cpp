@@ -161,10 +161,14 @@ const LeadByteSet& SgfRecordBuilder::GameStart(std::size_t at) {
   game_.begin = static_cast<std::uint32_t>(at);
   game_.first_node = static_cast<std::uint32_t>(record_.nodes_.size());
   in_game_ = true;
-  shape_at_game_ = shape_;
-  digest_at_game_ = record_.digest_;
-  nodes_at_game_ = nodes_;
-  collection_at_game_ = record_.nodes_[0];
+  // A record of UTF-8 is read without lead bytes whatever it declares: its
+  // games are never read again, and nothing need be kept for it.
+  if (!record_.utf8_) {
+    shape_at_game_ = shape_;
+    digest_at_game_ = record_.digest_;
+    nodes_at_game_ = nodes_;
+    collection_at_game_ = record_.nodes_[0];
+  }
   restarted_ = false;
   BeginGame(CharsetOfGame(nullptr, record_.utf8_));
   return LeadBytesOf(game_.charset);
