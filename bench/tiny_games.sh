@@ -2,11 +2,10 @@
 # Times the headless batch runner, without and with --utf8, on one record made
 # of nothing but tiny games, "(GM[1])" over and over, where --utf8 puts
 # CA[UTF-8] into every game's root and so more than doubles the text, and
-# measures its peak memory. Records of 8 and 16 MiB by default (1.2 and 2.4
-# million games: a record read as SGF holds at most 4,000,000 games); time
-# and memory should grow with the record and no faster.
+# measures its peak memory. Records of 16 and 64 MiB by default; time and
+# memory should grow with the record and no faster.
 #
-#   bash bench/tiny_games.sh [RUNS] [SIZE_MIB...]    defaults: 5, 8 16
+#   bash bench/tiny_games.sh [RUNS] [SIZE_MIB...]    defaults: 5, 16 64
 #   RUNNER=/path/to/vantrel2sgf-batch bash bench/tiny_games.sh   another build
 #
 # Each run converts a folder holding only the record; the output is removed
@@ -18,7 +17,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 shift || true
 sizes=("$@")
-((${#sizes[@]})) || sizes=(8 16)
+((${#sizes[@]})) || sizes=(16 64)
 
 bash scripts/setup.sh test
 if [ -z "${RUNNER:-}" ]; then
