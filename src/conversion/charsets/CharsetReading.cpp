@@ -4,10 +4,6 @@ namespace {
 
 constexpr std::string_view kShiftJisName = "Shift-JIS";
 
-bool IsUtf16(const Charset& charset) {
-  return charset.form == CharacterForm::kUtf16Be || charset.form == CharacterForm::kUtf16Le;
-}
-
 }  // namespace
 
 const Charset* ReadableCharset(const CharsetPart& part, const CharsetDecoder& decoder) {
@@ -34,7 +30,7 @@ bool ReadParts(std::string_view text, std::span<const CharsetPart> parts, bool r
     // UTF-16 holds a zero byte in every ASCII character: a text without them,
     // whose CA was read as ASCII, is not UTF-16 (those are read before their
     // conversion).
-    if (IsUtf16(charset)) {
+    if (IsUtf16(&charset)) {
       why = {begin, charset.name};
       return false;
     }

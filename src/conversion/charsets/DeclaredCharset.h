@@ -34,6 +34,12 @@ struct Charset {
 // "ISO-8859-1", "latin1", "UTF16LE"). Nothing for a name not known here.
 const Charset* CharsetNamed(std::string_view declared);
 
+// Whether `charset` is UTF-16, in either order; false for none.
+constexpr bool IsUtf16(const Charset* charset) {
+  return charset != nullptr &&
+         (charset->form == CharacterForm::kUtf16Be || charset->form == CharacterForm::kUtf16Le);
+}
+
 // Code page 932, which a record that declares no charset is read from when it
 // is not UTF-8.
 const Charset& CodePage932();

@@ -10,13 +10,6 @@ namespace {
 constexpr int kNodesPerLine = 10;
 constexpr std::string_view kBetweenGames = "\r\n\r\n";
 
-bool AllBlanks(std::string_view text) {
-  for (const char byte : text) {
-    if (!sgf_scan::IsBlank(byte)) return false;
-  }
-  return true;
-}
-
 // What is left to write, kept on a stack: a line of play from its first node,
 // or the bytes around a sub-tree.
 struct Step {
@@ -62,7 +55,7 @@ class GameWriter {
     bool blanks = true;
     for (std::size_t game = from; game < to; ++game) {
       const std::string_view after = record_.After(game);
-      blanks = blanks && AllBlanks(after);
+      blanks = blanks && sgf_scan::AllBlanks(after);
       out_ += after;
     }
     if (blanks) {

@@ -16,10 +16,6 @@ namespace {
 constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
 constexpr std::uint64_t kDigestPrime = 1099511628211ull;
 
-bool AllBlanks(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), sgf_scan::IsBlank);
-}
-
 }  // namespace
 
 // Reads the record from the scanner's tokens, and hands each token to the
@@ -39,7 +35,8 @@ class SgfRecordBuilder {
     shape_.Leading(end);
   }
   void Between(std::size_t begin, std::size_t end) {
-    if (record_.only_blanks_after_ && !AllBlanks(record_.text_.substr(begin, end - begin))) {
+    if (record_.only_blanks_after_ &&
+        !sgf_scan::AllBlanks(record_.text_.substr(begin, end - begin))) {
       record_.only_blanks_after_ = false;
     }
     shape_.Between(begin, end);

@@ -63,11 +63,11 @@ class SgfRecord {
     RecordCharset charset;  // what its bytes are read in
   };
 
-  // What a reading keeps beyond its answers about the whole record: the
-  // games (where each stands, its root and its CA), and the tree of nodes as
-  // well. Every answer is the same whatever is kept, but for the capacities
-  // of what is kept: games and nodes.
-  enum class Keep { kAnswers, kGames, kTree };
+  // What a reading keeps beyond its answers about the whole record: nothing,
+  // or the games (where each stands, its root and its CA) with the tree of
+  // their nodes. Every answer is the same whatever is kept, but for the
+  // capacities of what is kept: games and nodes.
+  enum class Keep { kAnswers, kTree };
 
   // What the reading tells about the reader by marks (RecordReader.cpp).
   struct MarksShape {
@@ -124,7 +124,7 @@ class SgfRecord {
   // hold the same games, nodes and properties, each with as many values.
   std::uint64_t TokenDigest() const { return digest_; }
 
-  // Keep::kGames and Keep::kTree:
+  // Keep::kTree:
   std::span<const Game> Games() const { return games_; }
   // The text after game k, up to the next game or the text's end.
   std::string_view After(std::size_t game) const;
@@ -135,11 +135,10 @@ class SgfRecord {
     return text_.substr(game.charset_begin, game.charset_end - game.charset_begin);
   }
 
-  // Keep::kTree: the collection's first child, the first game's root,
-  // followed by the other games' roots as its siblings.
+  // The collection's first child, the first game's root, followed by the
+  // other games' roots as its siblings.
   std::uint32_t FirstGame() const { return nodes_.empty() ? kNoNode : nodes_[0].first_child; }
   const Node& At(std::uint32_t node) const { return nodes_[node]; }
-  std::size_t NodeCount() const { return nodes_.size(); }
   // The game whose text holds `node` (not the collection).
   std::size_t GameOf(std::uint32_t node) const;
   // The lead bytes the game's values were read with (NodeProperties.h).

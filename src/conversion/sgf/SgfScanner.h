@@ -65,6 +65,13 @@ inline bool IsLetter(char byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
+inline bool AllBlanks(std::string_view text) {
+  for (const char byte : text) {
+    if (!IsBlank(byte)) return false;
+  }
+  return true;
+}
+
 inline std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   while (at < text.size() && IsBlank(text[at])) ++at;
   return at;

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool IsUtf16(const Charset* charset) {
-  return charset != nullptr &&
-         (charset->form == CharacterForm::kUtf16Be || charset->form == CharacterForm::kUtf16Le);
-}
-
 // The parts of the record each read in one charset: a game from its "(" on,
 // the text before the first game with the first; games in a row that read
 // alike make one part. Read with `record`, which keeps none of the games.
@@ -38,13 +33,12 @@ std::vector<CharsetPart> PartsOf(std::string_view text, SgfRecord& record,
   return parts;
 }
 
-// Where each game's root takes CA[UTF-8], in `utf8` read with `record`:
+// Where each game's root takes CA[UTF-8], in `text` (UTF-8) read with `record`:
 // games whose text begins with their root node, a ";" or a property right
 // after the "(". `games`: about how many games the text holds, where that is
 // known already.
-std::vector<CharsetPlace> PlacesOf(std::string_view utf8, SgfRecord& record,
+std::vector<CharsetPlace> PlacesOf(std::string_view text, SgfRecord& record,
                                    std::optional<std::size_t> games = std::nullopt) {
-  const std::string_view text = utf8;
   // Room for a place a game up front: a record of many small games does not
   // copy its list over and over as it grows.
   if (!games) games = static_cast<std::size_t>(std::count(text.begin(), text.end(), '('));
