@@ -111,10 +111,11 @@ void TForm1::SaveMemo(std::string_view name, const FileIdentity& record) {
   Memo1->SaveToFile(output, record);
 }
 
-// A record saved as loaded: SourceText itself goes into the memo for the
-// save, not a copy, and comes back however the save ends. RestText, which
-// views it, is set again on its return, since moving a short text does not
-// keep its bytes in place.
+// A record saved as loaded: SourceText itself goes back into the memo for
+// the save, not a copy, unchanged, so that the memo still knows it for its
+// file's bytes, and comes back however the save ends. RestText, which views
+// it, is set again on its return, since moving a short text does not keep its
+// bytes in place.
 void TForm1::SaveSourceText(std::string_view name, const FileIdentity& record) {
   struct GiveBack {
     TForm1& form;
@@ -125,7 +126,7 @@ void TForm1::SaveSourceText(std::string_view name, const FileIdentity& record) {
     }
   };
   const auto rest = static_cast<std::size_t>(RestText.data() - SourceText.View().data());
-  Memo1->SetText(SourceText.Release());
+  Memo1->GiveBackText(SourceText.Release());
   const GiveBack give_back{*this, rest};
   SaveMemo(name, record);
 }

@@ -129,7 +129,7 @@ std::vector<Case> Cases() {
        [] {
          WriteFile("r.sgf", "123456789");
          try {
-           LoadRecordText("r.sgf", 8);
+           LoadRecordText(RecordFile("r.sgf"), 8);
          } catch (const Exception& error) {
            return MakeErrorBox("vantrel2sgf", error, {}).Text;
          }

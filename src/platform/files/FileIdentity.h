@@ -16,6 +16,7 @@ struct FileIdentity {
   bool Matches(const FileIdentity& other) const {
     return known && other.known && volume == other.volume && index == other.index;
   }
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // The file that stands at `path`, a link there taken as itself (a save

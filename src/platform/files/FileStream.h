@@ -23,21 +23,12 @@
 #include <string_view>
 
 #include "platform/files/FileIdentity.h"
+#include "platform/files/RecordFile.h"
 
 // The first `limit` bytes of the plain file at `path`, or all of it when it is
-// shorter: the size is taken first and that many bytes are read in one request.
-// The file is opened for reading only (others may go on reading it) and closed
-// before this returns. Raises EFOpenError quoting `path` exactly as passed when
-// the file cannot be opened or read, or is not a plain file (a folder, a FIFO,
-// a device), so that nothing put in a record file's place can hold the batch.
-// The text has room to spare for its conversion to be written over it
-// (NewRecordText). `read_from`, when given, is set to the identity of the file
-// read, taken from the open file itself. Where a large file is read in pieces
-// (on Linux, beyond 64 KiB), `append`, when given, puts each piece in the
-// text in place of a plain append, in order, told how many bytes the pieces
-// hold together; a file read in one piece does not go through it.
-using PieceAppender =
-    std::function<void(std::string& text, std::string_view piece, std::size_t total)>;
+// shorter (RecordFile::Read), the file closed again before this returns;
+// EFOpenError quoting `path` as RecordFile raises it. `read_from`, when given,
+// is set to the identity of the file read, taken from the open file itself.
 std::string ReadFileBytes(std::string_view path, std::size_t limit,
                           FileIdentity* read_from = nullptr, const PieceAppender& append = {});
 
@@ -50,6 +41,16 @@ class FileWriter {
   // the write failed (a full disk, an I/O error). The system's writers write
   // a large text in as many requests as it takes.
   virtual std::size_t Write(std::string_view bytes) = 0;
+
+  // Fills the output, before anything is written to it, with the first
+  // `count` bytes of `file` by the system, where `file` is still as it was
+  // opened (RecordFile::Unchanged) and the file systems can: answers how many
+  // bytes it copied, from the start, for the rest to be written. 0, with the
+  // output as it was, where nothing could be copied: the file has changed
+  // since it was opened, the system or the file systems have no such copy,
+  // or this writer has none (the default). What is copied is never anything
+  // but the bytes the file held when it was opened.
+  virtual std::size_t CopyFrom(const RecordFile& /*file*/, std::size_t /*count*/) { return 0; }
 
   // Closes the file and puts it in place of the target. Raises EWriteError
   // when the written bytes could not be closed out, EFCreateError when the

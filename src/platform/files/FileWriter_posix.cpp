@@ -2,7 +2,9 @@
 // file beside the target (TemporaryFiles_posix.h), renamed into place once
 // complete.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,8 @@ class PosixFileWriter final : public FileWriter {
   PosixFileWriter& operator=(const PosixFileWriter&) = delete;
 
   std::size_t Write(std::string_view bytes) override {
+    if (failed_) return 0;
+    written_any_ = true;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const std::size_t piece = std::min(bytes.size() - done, kLargestWrite);
@@ -126,6 +130,39 @@ class PosixFileWriter final : public FileWriter {
       done += static_cast<std::size_t>(written);
     }
     return done;
+  }
+
+  // A shared copy of the file's blocks where the file system has them (btrfs,
+  // XFS), otherwise a copy within the kernel, in requests of whatever counts
+  // it takes; either way none of the bytes pass through the program. The
+  // file is looked at before and after: a change since it was opened, even
+  // one made during the copy, leaves the output empty again for the loaded
+  // bytes to be written, so that a newer file's bytes are never saved.
+  std::size_t CopyFrom(const RecordFile& file, std::size_t count) override {
+    if (written_any_ || count == 0 || !file.Unchanged()) return 0;
+    const int source = static_cast<int>(file.Handle());
+    std::size_t done = 0;
+    if (count == file.Size() && ::ioctl(fd_, FICLONE, source) == 0) {
+      done = count;
+    } else {
+      loff_t from = 0;
+      while (done < count) {
+        const ssize_t copied = ::copy_file_range(source, &from, fd_, nullptr,
+                                                 std::min(count - done, kLargestWrite), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) break;  // EXDEV, ENOSYS, EINVAL, EOPNOTSUPP, a full disk, or the end
+        done += static_cast<std::size_t>(copied);
+      }
+    }
+    if (done > 0 && !file.Unchanged()) {
+      // Copied while the file changed: taken back, for the loaded bytes.
+      if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) failed_ = true;
+      return 0;
+    }
+    // A shared copy leaves the output's position where it was.
+    if (done > 0 && ::lseek(fd_, static_cast<off_t>(done), SEEK_SET) < 0) failed_ = true;
+    written_any_ = done > 0;
+    return failed_ ? 0 : done;
   }
 
   void Commit() override {
@@ -222,6 +259,8 @@ class PosixFileWriter final : public FileWriter {
   std::string name_;       // the target's name in the folder
   std::string temporary_;  // empty while the file has no name, and once it bears the target's
   int fd_;
+  bool written_any_ = false;  // whether the output holds bytes already
+  bool failed_ = false;       // a copy taken back left the output unusable
   bool target_absent_;
   FileIdentity spared_;
   RemovedOnSignal removed_on_signal_;

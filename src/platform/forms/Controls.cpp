@@ -74,6 +74,7 @@ bool TButton::Click() {
 void TMemo::SetText(std::string_view text) {
   const std::size_t zero = text.find('\0');
   if (zero != std::string_view::npos) text = text.substr(0, zero);
+  ForgetFile();
   if (text_ == text) return;
   text_.assign(text);
 }
@@ -82,6 +83,7 @@ void TMemo::SetText(std::string&& text) {
   const std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   text_ = std::move(text);
+  ForgetFile();
 }
 
 TForm::TForm(std::string name) : TControl(this, Kind::Form, std::move(name)) {}

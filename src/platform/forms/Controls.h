@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/FileIdentity.h"
+#include "platform/files/RecordFile.h"
 
 class Exception;
 class TForm;
@@ -130,15 +131,20 @@ class TMemo : public TControl {
   // The largest text the memo holds; a load beyond it raises EInvalidOperation.
   static constexpr std::size_t kCapacity = std::size_t{512} << 20;
 
-  TMemo(TForm* owner, std::string name) : TControl(owner, Kind::Memo, std::move(name)) {}
+  TMemo(TForm* owner, std::string name);
+  ~TMemo() override;
 
   const std::string& Text() const { return text_; }
   // Replaces the text: kept up to its first zero byte, line breaks as given.
   void SetText(std::string_view text);
   void SetText(std::string&& text);
-  void Clear() { text_.clear(); }
+  // Empties the memo, and closes the file it was loaded from.
+  void Clear();
   // Hands the text over without copying it; the memo is then empty.
-  std::string TakeText() { return std::exchange(text_, std::string()); }
+  std::string TakeText();
+  // Takes back the text that TakeText handed over, unchanged: as loaded, it
+  // is still the loaded file's bytes for a save (SaveToFile).
+  void GiveBackText(std::string&& text);
 
   // The whole file read at once, cut at its first zero byte and its line
   // breaks normalised to CR LF; EFOpenError or EInvalidOperation on failure.
@@ -147,14 +153,23 @@ class TMemo : public TControl {
   // LoadFromFile, but a file holding a zero byte is taken whole, its bytes
   // as they stand, neither cut nor normalised: then it answers true, and the
   // text holds zero bytes until it is replaced.
+  // Either load keeps the file open until the text is replaced or cleared.
   bool LoadWholeFromFile(std::string_view path, FileIdentity* read_from = nullptr);
   // The text written byte for byte; EFCreateError or EWriteError on failure,
   // with any earlier file of that name left as it was. EFCreateError too when
-  // what stands at `path` is the file `spared` identifies.
+  // what stands at `path` is the file `spared` identifies. A text that is
+  // still its loaded file's bytes is copied from that file by the system
+  // where it can be (SaveRecordText).
   void SaveToFile(std::string_view path, const FileIdentity& spared = {}) const;
 
  private:
+  bool Load(std::string_view path, FileIdentity* read_from, bool whole);
+  void ForgetFile();
+
   std::string text_;
+  std::unique_ptr<RecordFile> file_;  // the file loaded last, while the text comes from it
+  bool as_in_file_ = false;           // whether the text is that file's bytes as they stand
+  const char* lent_ = nullptr;        // where the bytes that TakeText lent stand
 };
 
 class TForm : public TControl {

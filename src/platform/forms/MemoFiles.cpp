@@ -4,18 +4,17 @@
 
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
+#include "platform/files/RecordFile.h"
 #include "platform/forms/Controls.h"
 #include "platform/text/LineBreaks.h"
 
-std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIdentity* read_from,
-                           bool* held_zero) {
+std::string LoadRecordText(const RecordFile& file, std::size_t capacity, bool* held_zero) {
   // A large file's line breaks are normalised piece by piece as it is read.
   LineBreakAppender appender;
-  std::string bytes =
-      ReadFileBytes(path, capacity + 1, read_from,
-                    [&appender](std::string& text, std::string_view piece, std::size_t total) {
-                      appender.Append(text, piece, total);
-                    });
+  std::string bytes = file.Read(
+      capacity + 1, [&appender](std::string& text, std::string_view piece, std::size_t total) {
+        appender.Append(text, piece, total);
+      });
   const bool normalised = appender.Used() && appender.Finish(bytes);
   // Cutting at the first zero byte before or after normalising gives the
   // same text.
@@ -36,17 +35,18 @@ std::string LoadRecordText(std::string_view path, std::size_t capacity, FileIden
   return NormaliseLineBreaks(std::move(bytes));
 }
 
-std::string LoadWholeFileHoldingZero(std::string_view path, std::size_t capacity,
-                                     FileIdentity* read_from) {
-  std::string bytes = ReadFileBytes(path, capacity + 1, read_from);
+std::string LoadWholeFileHoldingZero(const RecordFile& file, std::size_t capacity) {
+  std::string bytes = file.Read(capacity + 1);
   if (bytes.size() > capacity || std::memchr(bytes.data(), 0, bytes.size()) == nullptr) return {};
   return bytes;
 }
 
 // A writer may take fewer bytes than it was given at a time: the rest follows
 // until all are written, or until a write takes none (the write has failed).
-void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared) {
+void SaveRecordText(std::string_view path, std::string_view text, const FileIdentity& spared,
+                    const RecordFile* copy_from) {
   const std::unique_ptr<FileWriter> writer = OpenFileWriter(path, spared);
+  if (copy_from != nullptr) text.remove_prefix(writer->CopyFrom(*copy_from, text.size()));
   while (!text.empty()) {
     const std::size_t written = writer->Write(text);
     if (written == 0 || written > text.size()) throw EWriteError();
@@ -55,23 +55,69 @@ void SaveRecordText(std::string_view path, std::string_view text, const FileIden
   writer->Commit();
 }
 
-// The loaded text holds no zero byte already: no second look for one.
-void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
-  text_ = LoadRecordText(path, kCapacity, read_from);
+TMemo::TMemo(TForm* owner, std::string name) : TControl(owner, Kind::Memo, std::move(name)) {}
+TMemo::~TMemo() = default;
+
+void TMemo::Clear() {
+  text_.clear();
+  ForgetFile();
 }
 
-// The file is read a second time, whole, only when the load found a zero
-// byte in it; one that no longer holds one by then keeps the load's text.
+std::string TMemo::TakeText() {
+  lent_ = as_in_file_ ? text_.data() : nullptr;
+  as_in_file_ = false;
+  return std::exchange(text_, std::string());
+}
+
+// The text that comes back is known to be the one lent only by where its
+// bytes stand, which a short text does not keep: that one is written.
+void TMemo::GiveBackText(std::string&& text) {
+  const bool same =
+      lent_ != nullptr && text.data() == lent_ && file_ != nullptr && text.size() == file_->Size();
+  text_ = std::move(text);
+  lent_ = nullptr;
+  as_in_file_ = same;
+}
+
+// The loaded text holds no zero byte already: no second look for one.
+void TMemo::LoadFromFile(std::string_view path, FileIdentity* read_from) {
+  Load(path, read_from, false);
+}
+
 bool TMemo::LoadWholeFromFile(std::string_view path, FileIdentity* read_from) {
+  return Load(path, read_from, true);
+}
+
+// The file stays open until the text is replaced or cleared. Its text is the
+// file's bytes as they stand when nothing was cut or normalised: normalising
+// only ever adds bytes, so a text as long as the file is the file. The file
+// is read a second time, whole, only when the load found a zero byte in it;
+// one that no longer holds one by then keeps the load's text.
+bool TMemo::Load(std::string_view path, FileIdentity* read_from, bool whole) {
+  ForgetFile();
+  text_.clear();
+  auto file = std::make_unique<RecordFile>(path);
+  if (read_from != nullptr) *read_from = file->Identity();
   bool held_zero = false;
-  text_ = LoadRecordText(path, kCapacity, read_from, &held_zero);
-  if (!held_zero) return false;
-  std::string whole = LoadWholeFileHoldingZero(path, kCapacity, read_from);
-  if (whole.empty()) return false;
-  text_ = std::move(whole);
-  return true;
+  text_ = LoadRecordText(*file, kCapacity, &held_zero);
+  bool loaded_whole = false;
+  if (held_zero && whole) {
+    if (std::string bytes = LoadWholeFileHoldingZero(*file, kCapacity); !bytes.empty()) {
+      text_ = std::move(bytes);
+      loaded_whole = true;
+    }
+  }
+  as_in_file_ = (loaded_whole || !held_zero) && text_.size() == file->Size();
+  file_ = std::move(file);
+  return loaded_whole;
+}
+
+void TMemo::ForgetFile() {
+  file_.reset();
+  as_in_file_ = false;
+  lent_ = nullptr;
 }
 
 void TMemo::SaveToFile(std::string_view path, const FileIdentity& spared) const {
-  SaveRecordText(path, Text(), spared);
+  SaveRecordText(path, Text(), spared, as_in_file_ ? file_.get() : nullptr);
 }

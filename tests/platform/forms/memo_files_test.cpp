@@ -137,10 +137,10 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
     SCOPED_TRACE(testing_support::Escaped(c.file));
     WriteFile("r.sgf", c.file);
     if (c.fits) {
-      EXPECT_NO_THROW(LoadRecordText("r.sgf", kCapacity));
+      EXPECT_NO_THROW(LoadRecordText(RecordFile("r.sgf"), kCapacity));
     } else {
       try {
-        LoadRecordText("r.sgf", kCapacity);
+        LoadRecordText(RecordFile("r.sgf"), kCapacity);
         ADD_FAILURE() << "no error";
       } catch (const EInvalidOperation& error) {
         EXPECT_BYTES(error.Message(), EInvalidOperation::kMessage);
@@ -149,7 +149,7 @@ TEST_F(MemoFilesTest, LoadAboveTheCapacity) {
   }
   // Only the text before the first zero counts, however long the file.
   WriteFile("long.sgf", "abc\0"s + std::string(1 << 20, 'x'));
-  EXPECT_BYTES(LoadRecordText("long.sgf", kCapacity), "abc");
+  EXPECT_BYTES(LoadRecordText(RecordFile("long.sgf"), kCapacity), "abc");
 }
 
 // A large file is read a piece of 64 KiB at a time: every byte arrives, in
@@ -201,7 +201,8 @@ TEST_F(MemoFilesTest, LoadsLargeFilesWithBreaksAtThePiecesEdges) {
       }
       file += "\r";
       WriteFile("big.sgf", file);
-      EXPECT_TRUE(LoadRecordText("big.sgf", TMemo::kCapacity) == NormaliseLineBreaks(file));
+      EXPECT_TRUE(LoadRecordText(RecordFile("big.sgf"), TMemo::kCapacity) ==
+                  NormaliseLineBreaks(file));
     }
   }
 }
