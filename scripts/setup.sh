@@ -37,6 +37,7 @@ case $task in
       xvfb openbox xdotool x11-apps x11-utils imagemagick   # screenshots and the window tests
       wine64 wine fonts-wine locales   # the Windows program, tested under Wine
       time                             # peak memory in bench/batch_timing.sh
+      strace                           # what a save writes from memory (tests/saves/kernel-copy.sh)
       fusefat exfat-fuse exfatprogs ntfs-3g dosfstools bindfs   # saves on other file systems
       nodejs sgf2dg                    # tests/readback: the output read back with @sabaki/sgf and sgf2dg
       lintian desktop-file-utils man-db unzip   # the packages' checks

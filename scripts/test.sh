@@ -41,9 +41,10 @@ cmake --build build/werror -j "$jobs"
 echo "== the window under a window manager (Xvfb, openbox)"
 bash scripts/window-test.sh build/werror/src/app/vantrel2sgf
 
-echo "== saves on FAT32, exFAT, NTFS and a folder that refuses chmod, and a folder swapped mid-save"
+echo "== saves on FAT32, exFAT, NTFS and a folder that refuses chmod, a folder swapped mid-save, and outputs filled by the kernel"
 bash tests/saves/file-systems.sh build/werror/src/app/vantrel2sgf-batch
 bash tests/saves/folder-swap.sh build/werror/src/app/vantrel2sgf-batch
+bash tests/saves/kernel-copy.sh build/werror/src/app/vantrel2sgf-batch
 
 echo "== converted samples read back with @sabaki/sgf"
 bash tests/readback/run.sh build/werror/src/app/vantrel2sgf-batch

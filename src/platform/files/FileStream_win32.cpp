@@ -7,36 +7,17 @@
 #include <string>
 #include <utility>
 
-#include "conversion/marks/Text.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileStream_win32.h"
-#include "platform/text/LargeBuffers.h"
+#include "platform/files/Handle_win32.h"
+#include "platform/files/RecordFile.h"
 #include "platform/text/WideStrings.h"
 
 namespace {
 
 // ReadFile and WriteFile take a 32-bit count; larger texts go in pieces.
 constexpr std::size_t kLargestRequest = 0x7FFFFFFF;
-
-// Closes a handle on every way out.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-  bool Close() {
-    if (handle_ == INVALID_HANDLE_VALUE) return true;
-    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != FALSE;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 class Win32FileWriter final : public FileWriter {
  public:
@@ -53,6 +34,7 @@ class Win32FileWriter final : public FileWriter {
   Win32FileWriter& operator=(const Win32FileWriter&) = delete;
 
   std::size_t Write(std::string_view bytes) override {
+    written_any_ = true;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const auto piece = static_cast<DWORD>(std::min(bytes.size() - done, kLargestRequest));
@@ -62,6 +44,42 @@ class Win32FileWriter final : public FileWriter {
       if (written < piece) break;
     }
     return done;
+  }
+
+  // The system copies the file into the temporary one (CopyFileExW: a shared
+  // copy of its blocks where the volume has them, a copy made by the server
+  // on a network share), by the file's name as the system has it now. The
+  // record is held open shared for reading only (RecordFile), so that this
+  // name leads to the file loaded, and nobody can have written to it since.
+  // The temporary file is let go for the copy and opened again after it, its
+  // attributes and times those of a file newly written, as a written output
+  // has them. A copy that fails, or that the look afterwards does not trust,
+  // leaves the temporary file empty for the loaded bytes to be written.
+  std::size_t CopyFrom(const RecordFile& file, std::size_t count) override {
+    if (written_any_ || count == 0 || count != file.Size() || !file.Unchanged()) return 0;
+    const std::wstring source = FinalPath(reinterpret_cast<HANDLE>(file.Handle()));
+    if (source.empty() || !file_.Close()) return Reopened(0);
+    const bool copied =
+        CopyFileExW(source.c_str(), temporary_.c_str(), nullptr, nullptr, nullptr, 0) != FALSE;
+    const std::size_t done = Reopened(copied ? count : 0);
+    if (done == 0) return 0;
+    LARGE_INTEGER size{};
+    FILE_BASIC_INFO basic{};
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    basic.LastWriteTime.LowPart = basic.LastAccessTime.LowPart = basic.ChangeTime.LowPart =
+        now.dwLowDateTime;
+    basic.LastWriteTime.HighPart = basic.LastAccessTime.HighPart = basic.ChangeTime.HighPart =
+        static_cast<LONG>(now.dwHighDateTime);
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    if (!GetFileSizeEx(file_.Get(), &size) || static_cast<std::uint64_t>(size.QuadPart) != count ||
+        !file.Unchanged() ||
+        !SetFileInformationByHandle(file_.Get(), FileBasicInfo, &basic, sizeof basic) ||
+        !SetFilePointerEx(file_.Get(), size, nullptr, FILE_BEGIN)) {
+      return Emptied();
+    }
+    written_any_ = true;
+    return count;
   }
 
   void Commit() override {
@@ -85,6 +103,42 @@ class Win32FileWriter final : public FileWriter {
     if (!committed_) DeleteFileW(temporary_.c_str());
   }
 
+  // The file's path as the system has it, whatever name opened it: empty
+  // when it will not say.
+  static std::wstring FinalPath(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+      if (length == 0) return {};
+      if (length < path.size()) {
+        path.resize(length);
+        return path;
+      }
+      path.resize(length);
+    }
+  }
+
+  // Opens the temporary file again after a copy (made afresh should the copy
+  // have taken it away): answers `copied`, or 0 with the file emptied where
+  // it is not as the copy should have left it. A temporary file that cannot
+  // be opened again fails every write after it.
+  std::size_t Reopened(std::size_t copied) {
+    file_.Reset(CreateFileW(temporary_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file_.Get() == INVALID_HANDLE_VALUE) return 0;
+    return copied == 0 ? Emptied() : copied;
+  }
+
+  // Empties the temporary file, for the loaded bytes to be written: 0.
+  std::size_t Emptied() {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.Get())) {
+      file_.Close();
+    }
+    return 0;
+  }
+
   std::string path_;  // as the caller spelled it, for the error message
   std::wstring target_;
   std::wstring temporary_;
@@ -92,6 +146,7 @@ class Win32FileWriter final : public FileWriter {
   Handle folder_;  // held so that the folder keeps its name until the save is done
   FileIdentity spared_;
   bool committed_ = false;
+  bool written_any_ = false;  // whether the temporary file holds bytes already
 };
 
 // The target's folder, opened so that nobody can rename or remove it while
@@ -193,45 +248,6 @@ bool IsTemporaryFileName(std::wstring_view name, std::wstring_view target_name) 
   return std::all_of(digits.begin(), digits.end(), [](wchar_t unit) {
     return (unit >= L'0' && unit <= L'9') || (unit >= L'a' && unit <= L'f');
   });
-}
-
-std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
-                          const PieceAppender& /*append*/) {  // read in one piece
-  // Others may go on reading the record meanwhile, but not write to it.
-  const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) throw EFOpenError(path);
-  // A folder does not open without backup semantics; a device or a pipe does.
-  LARGE_INTEGER size{};
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) {
-    throw EFOpenError(path);
-  }
-  if (read_from != nullptr) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    *read_from = {};
-    if (GetFileInformationByHandle(file.Get(), &info)) {
-      *read_from = {info.dwVolumeSerialNumber,
-                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-                    true};
-    }
-  }
-
-  const std::size_t count = std::min(static_cast<std::size_t>(size.QuadPart), limit);
-  std::string bytes = NewRecordText(count);
-  bool failed = false;
-  OverwriteText(bytes, count, [&file, &failed](char* data, std::size_t wanted) {
-    std::size_t done = 0;
-    while (done < wanted) {
-      const auto piece = static_cast<DWORD>(std::min(wanted - done, kLargestRequest));
-      DWORD got = 0;
-      if (!ReadFile(file.Get(), data + done, piece, &got, nullptr)) failed = true;
-      if (failed || got == 0) break;  // an error, or the file got shorter after its size was taken
-      done += got;
-    }
-    return done;
-  });
-  if (failed) throw EFOpenError(path);
-  return bytes;
 }
 
 std::unique_ptr<FileWriter> NewSystemFileWriter(std::string_view path, const FileIdentity& spared) {

@@ -11,6 +11,7 @@
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FileStream_win32.h"
+#include "platform/files/RecordFile.h"
 #include "support/Bytes.h"
 #include "support/TempFolder.h"
 #include "support/WindowsNames.h"
@@ -198,6 +199,42 @@ TEST(FileStreamWin32Test, ASaveRemovesTheLeftoversOfItsName) {
   running->Commit();
   EXPECT_BYTES(ReadFile("NewFile/a.sgf"), "first");
   EXPECT_EQ(EntriesIn("NewFile"), std::size(leftovers) - 3 + 2);  // + a.sgf and the folder
+}
+
+// An output copied from its record by the system is the record's bytes, and
+// otherwise a file newly written, as a written output is: not read-only where
+// the record is, and with the time of its save. While the record is held
+// open, nobody writes, renames or removes it, so that its name leads to the
+// bytes loaded.
+TEST(FileStreamWin32Test, ACopiedOutputIsTheRecordsBytesInANewFile) {
+  TempFolder folder;
+  const std::string bytes = "\xFF\xFE(\0;\0" + std::string(100000, 'x') + "\r\n";
+  WriteFile("a.sgf", bytes);
+  FILETIME long_ago{};
+  SYSTEMTIME then{2001, 1, 1, 1, 0, 0, 0, 0};
+  ASSERT_TRUE(SystemTimeToFileTime(&then, &long_ago));
+  const HANDLE record = CreateFileA("a.sgf", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(record, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetFileTime(record, nullptr, nullptr, &long_ago));
+  CloseHandle(record);
+  ASSERT_TRUE(SetFileAttributesA("a.sgf", FILE_ATTRIBUTE_READONLY));
+  std::filesystem::create_directory("NewFile");
+  {
+    const RecordFile file("a.sgf");
+    EXPECT_FALSE(OpenFile("a.sgf", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).Ok());
+    EXPECT_FALSE(MoveFileA("a.sgf", "b.sgf"));
+    auto writer = NewSystemFileWriter("NewFile/a.sgf");
+    EXPECT_EQ(writer->CopyFrom(file, bytes.size()), bytes.size());
+    writer->Commit();
+  }
+  EXPECT_BYTES(ReadFile("NewFile/a.sgf"), bytes);
+  EXPECT_EQ(GetFileAttributesA("NewFile/a.sgf") & FILE_ATTRIBUTE_READONLY, 0u);
+  WIN32_FILE_ATTRIBUTE_DATA output{};
+  ASSERT_TRUE(GetFileAttributesExA("NewFile/a.sgf", GetFileExInfoStandard, &output));
+  EXPECT_GT(CompareFileTime(&output.ftLastWriteTime, &long_ago), 0);
+  EXPECT_EQ(EntriesIn("NewFile"), 1u);
+  SetFileAttributesA("a.sgf", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(FileStreamWin32Test, CreateRefusals) {

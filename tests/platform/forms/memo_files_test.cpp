@@ -3,18 +3,22 @@
 // that fails part-way (through the file stream's writer seam).
 #include "platform/forms/MemoFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/files/Errors.h"
 #include "platform/files/FileStream.h"
+#include "platform/files/RecordFile.h"
 #include "platform/forms/Controls.h"
 #include "platform/text/LineBreaks.h"
 #include "support/Bytes.h"
@@ -222,6 +226,111 @@ TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
     memo_.SaveToFile("./NewFile/r.sgf");
     EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
     EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+  }
+}
+
+// The system's writer, telling how many bytes its copies from a file took.
+class CopyCountingWriter : public FileWriter {
+ public:
+  CopyCountingWriter(std::unique_ptr<FileWriter> inner, std::size_t& copied)
+      : inner_(std::move(inner)), copied_(copied) {}
+  std::size_t Write(std::string_view bytes) override { return inner_->Write(bytes); }
+  std::size_t CopyFrom(const RecordFile& file, std::size_t count) override {
+    const std::size_t copied = inner_->CopyFrom(file, count);
+    copied_ += copied;
+    return copied;
+  }
+  void Commit() override { inner_->Commit(); }
+
+ private:
+  std::unique_ptr<FileWriter> inner_;
+  std::size_t& copied_;
+};
+
+// Whether the kernel copies between files in the current folder, as the
+// save's copy asks (a file system of a FUSE daemon or an old kernel may not).
+bool KernelCopiesHere() {
+  WriteFile("probe-from", "probe");
+  const int from = ::open("probe-from", O_RDONLY | O_CLOEXEC);
+  const int to = ::open("probe-to", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool copies =
+      from >= 0 && to >= 0 && ::copy_file_range(from, nullptr, to, nullptr, 5, 0) > 0;
+  ::close(from);
+  ::close(to);
+  fs::remove("probe-from");
+  fs::remove("probe-to");
+  return copies;
+}
+
+// A save writes the memo's text byte for byte whichever way it goes; it is
+// copied from the file only while the text is that file's bytes as they
+// stand, and the file unchanged since the load. A file whose text the load
+// changed is never copied, not even where the text is as long as the file.
+TEST_P(SaveTest, SaveCopiesTheLoadedFileOnlyWhileTheTextIsItsBytes) {
+  const bool kernel_copies = KernelCopiesHere();
+  fs::create_directory("NewFile");
+  const std::string long_text =
+      "(;GM[1]C[" + std::string(100, 'x') + "];B[aa]\r\n(;W[bb])(;W[cc]))";
+  // Writes over the loaded file in place: as long as it was, other bytes, and
+  // a time of change long past, so that the change shows whatever the
+  // fineness of the file system's clock.
+  const auto change_in_place = [] {
+    std::string bytes = ReadFile("r.sgf");
+    std::fill(bytes.begin(), bytes.end(), '!');
+    WriteFile("r.sgf", bytes);
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "r.sgf", long_ago, 0), 0);
+  };
+  const struct {
+    const char* what;
+    std::string file;
+    bool whole;                  // LoadWholeFromFile
+    std::function<void()> then;  // after the load, before the save
+    bool copied;
+  } cases[] = {
+      {"as loaded", long_text, false, nullptr, true},
+      {"LF line breaks, normalised", "(;B[aa]\n(;W[bb])(;W[cc]))\n", false, nullptr, false},
+      {"cut at a zero, normalised to the file's length", "a\nb\0"s, false, nullptr, false},
+      {"loaded whole, holding a zero", "\xFF\xFE(\0;\0"s, true, nullptr, true},
+      {"loaded whole, normalised breaks before the zero", "a\nb\0"s, true, nullptr, true},
+      {"set again to its own text", long_text, false, [this] { memo_.SetText(memo_.Text()); },
+       false},
+      {"lent and given back", long_text, false, [this] { memo_.GiveBackText(memo_.TakeText()); },
+       true},
+      {"lent, and a copy given back", long_text, false,
+       [this] {
+         const std::string copy = memo_.TakeText();
+         memo_.GiveBackText(std::string(copy));
+       },
+       false},
+      {"the file changed in place since", long_text, false, change_in_place, false},
+      // The loaded file lost its name: its time of change moved.
+      {"the file replaced since", long_text, false,
+       [] {
+         WriteFile("other.sgf", "another file");
+         fs::rename("other.sgf", "r.sgf");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("r.sgf", c.file);
+    if (c.whole) {
+      ASSERT_TRUE(memo_.LoadWholeFromFile("r.sgf"));
+    } else {
+      memo_.LoadFromFile("r.sgf");
+    }
+    const std::string text = memo_.Text();
+    if (c.then) c.then();
+    std::size_t copied = 0;
+    SetFileWriterFactory([&copied](std::string_view path) {
+      return std::make_unique<CopyCountingWriter>(NewSystemFileWriter(path), copied);
+    });
+    memo_.SaveToFile("./NewFile/r.sgf");
+    EXPECT_BYTES(ReadFile("NewFile/r.sgf"), text);
+    EXPECT_EQ(copied, c.copied && kernel_copies ? text.size() : 0u);
+    EXPECT_EQ(FolderListing("NewFile"), (std::set<std::string>{"r.sgf"}));
+    memo_.Clear();
   }
 }
 
