@@ -15,9 +15,10 @@
 
 // How a large file's pieces go into the text as it is read: `append` puts
 // each piece in the text in place of a plain append, in order, told how many
-// bytes the pieces hold together.
+// bytes the pieces hold together, and answers whether to read on: false ends
+// the text with that piece.
 using PieceAppender =
-    std::function<void(std::string& text, std::string_view piece, std::size_t total)>;
+    std::function<bool(std::string& text, std::string_view piece, std::size_t total)>;
 
 // What a file was when it was opened: which file, how long, and when its
 // bytes and its description last changed. A file whose bytes change changes
@@ -51,7 +52,8 @@ class RecordFile {
   // request. EFOpenError when a read fails. The text has room to spare for
   // its conversion to be written over it (NewRecordText). Where a large file
   // is read in pieces (on Linux, beyond 64 KiB), `append`, when given, puts
-  // each piece in the text; a file read in one piece does not go through it.
+  // each piece in the text, and may end the reading early; a file read in one
+  // piece does not go through it.
   std::string Read(std::size_t limit, const PieceAppender& append = {}) const;
 
   // What the file was when it was opened, taken from the open file itself.

@@ -83,7 +83,7 @@ std::string RecordFile::Read(std::size_t limit, const PieceAppender& append) con
       const std::size_t wanted = std::min(kReadPiece, size - done);
       const std::size_t got = read_to(piece.get(), wanted);
       if (append) {
-        append(bytes, std::string_view(piece.get(), got), size);
+        if (!append(bytes, std::string_view(piece.get(), got), size)) break;
       } else {
         bytes.append(piece.get(), got);
       }

@@ -9,16 +9,24 @@
 #include "platform/text/LineBreaks.h"
 
 std::string LoadRecordText(const RecordFile& file, std::size_t capacity, bool* held_zero) {
-  // A large file's line breaks are normalised piece by piece as it is read.
+  // A large file's line breaks are normalised piece by piece as it is read,
+  // and the reading stops at the piece that holds a zero byte: the text ends
+  // there (a record in UTF-16 is cut at its second byte or so).
   LineBreakAppender appender;
+  bool zero_in_piece = false;
   std::string bytes = file.Read(
-      capacity + 1, [&appender](std::string& text, std::string_view piece, std::size_t total) {
+      capacity + 1,
+      [&appender, &zero_in_piece](std::string& text, std::string_view piece, std::size_t total) {
         appender.Append(text, piece, total);
+        zero_in_piece = std::memchr(piece.data(), 0, piece.size()) != nullptr;
+        return !zero_in_piece;
       });
   const bool normalised = appender.Used() && appender.Finish(bytes);
   // Cutting at the first zero byte before or after normalising gives the
-  // same text.
-  if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
+  // same text. Pieces have been looked at for one already.
+  const void* zero =
+      appender.Used() && !zero_in_piece ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
+  if (zero != nullptr) {
     bytes.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
     if (held_zero != nullptr) *held_zero = true;
   }
@@ -90,23 +98,35 @@ bool TMemo::LoadWholeFromFile(std::string_view path, FileIdentity* read_from) {
 
 // The file stays open until the text is replaced or cleared. Its text is the
 // file's bytes as they stand when nothing was cut or normalised: normalising
-// only ever adds bytes, so a text as long as the file is the file. The file
-// is read a second time, whole, only when the load found a zero byte in it;
-// one that no longer holds one by then keeps the load's text.
+// only ever adds bytes, so a text as long as the file is the file. Taken
+// whole, a file is read a second time, whole, only when the load found a
+// zero byte in it (one that no longer holds one by then keeps the load's
+// text); a large one whose first bytes hold a zero byte (UTF-16) is read
+// whole at once, so that its load's text never takes memory the size of the
+// file beside it.
 bool TMemo::Load(std::string_view path, FileIdentity* read_from, bool whole) {
+  constexpr std::size_t kHead = std::size_t{4} << 10;
   ForgetFile();
   text_.clear();
   auto file = std::make_unique<RecordFile>(path);
   if (read_from != nullptr) *read_from = file->Identity();
-  bool held_zero = false;
-  text_ = LoadRecordText(*file, kCapacity, &held_zero);
+  whole = whole && file->Size() <= kCapacity;
+  bool head_zero = false;
+  if (whole && file->Size() > kHead) {
+    const std::string head = file->Read(kHead);
+    head_zero = std::memchr(head.data(), 0, head.size()) != nullptr;
+  }
+  bool held_zero = head_zero;
   bool loaded_whole = false;
+  if (!head_zero) text_ = LoadRecordText(*file, kCapacity, &held_zero);
   if (held_zero && whole) {
     if (std::string bytes = LoadWholeFileHoldingZero(*file, kCapacity); !bytes.empty()) {
       text_ = std::move(bytes);
       loaded_whole = true;
     }
   }
+  // The head held a zero byte that the file no longer holds.
+  if (head_zero && !loaded_whole) text_ = LoadRecordText(*file, kCapacity);
   as_in_file_ = (loaded_whole || !held_zero) && text_.size() == file->Size();
   file_ = std::move(file);
   return loaded_whole;

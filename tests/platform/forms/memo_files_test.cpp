@@ -211,6 +211,38 @@ TEST_F(MemoFilesTest, LoadsLargeFilesWithBreaksAtThePiecesEdges) {
   }
 }
 
+// A file holding a zero byte is taken whole wherever its first zero stands:
+// in its first bytes (UTF-16), further in, or pieces in; one without is
+// loaded as ever, and a plain load cuts at the zero wherever it stands.
+TEST_F(MemoFilesTest, LoadWholeTakesAFileHoldingAZeroWhereverItStands) {
+  // `size` bytes of lines with LF breaks, a zero at `zero` if it is within.
+  const auto file_of = [](std::size_t size, std::size_t zero) {
+    std::string file;
+    while (file.size() < size) file += "a line\n";
+    file.resize(size);
+    if (zero < size) file[zero] = '\0';
+    return file;
+  };
+  constexpr std::size_t kNone = std::string::npos;
+  const struct {
+    std::size_t size;
+    std::size_t zero;
+  } cases[] = {
+      {100, 1},       {100, kNone},    {200000, 1},      {200000, 4095},
+      {200000, 4096}, {200000, 70000}, {200000, 199999}, {200000, kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size << " bytes, zero at " << c.zero);
+    const std::string file = file_of(c.size, c.zero);
+    WriteFile("r.sgf", file);
+    const std::string cut = NormaliseLineBreaks(file.substr(0, file.find('\0')));
+    EXPECT_EQ(memo_.LoadWholeFromFile("r.sgf"), c.zero != kNone);
+    EXPECT_TRUE(memo_.Text() == (c.zero != kNone ? file : cut));
+    memo_.LoadFromFile("r.sgf");
+    EXPECT_TRUE(memo_.Text() == cut);
+  }
+}
+
 TEST_P(SaveTest, SaveWritesTheTextByteForByte) {
   fs::create_directory("NewFile");
   const std::string texts[] = {
