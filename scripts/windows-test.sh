@@ -278,6 +278,57 @@ done
 cmp -s "$work/linux-utf8/NewFile/characters.sgf" "$work/linux/NewFile/characters.sgf" &&
   fail "--utf8: the table of characters came out as Shift-JIS"
 
+# --- The records the batch saves byte for byte as they are
+# (tests/saves/as-is-records.sh: copied as loaded, saved whole for its zero
+# bytes, saved in its own bytes under --utf8), through the console batch
+# runner under code pages 932 and 1252: fresh, again over earlier outputs made
+# longer (a save that left an earlier output's tail would show), and with
+# --utf8. Each run's outputs byte for byte the Linux build's, and what it
+# prints the Linux build's (the program's name aside).
+as_is_records=$work/as-is-records
+bash tests/saves/as-is-records.sh "$as_is_records"
+# as_is_runs FOLDER COMMAND...: the records in FOLDER, converted there by
+# COMMAND fresh, again and with --utf8; after each run FOLDER/NewFile is
+# copied to FOLDER-STEP/NewFile, and what it printed kept in FOLDER-STEP.out
+# and FOLDER-STEP.err, line breaks as on Linux.
+as_is_runs() {
+  local folder=$1 step status name
+  shift
+  cp -a "$as_is_records" "$folder"
+  for step in fresh again utf8; do
+    local option=()
+    [ "$step" = utf8 ] && option=(--utf8)
+    status=0
+    (cd "$folder" && "$@" "${option[@]}" >"$folder-$step.out" 2>"$folder-$step.err") || status=$?
+    [ "$status" = 0 ] || fail "the records saved as they are: $* ${option[*]} ended with status $status"
+    mkdir "$folder-$step"
+    cp -a "$folder/NewFile" "$folder-$step/" 2>/dev/null || true # none: the comparison tells
+    for name in out err; do
+      tr -d '\r' <"$folder-$step.$name" | sed 's/^vantrel2sgf-batch\.exe:/vantrel2sgf-batch:/' >"$folder-$step.$name.txt"
+    done
+    if [ "$step" != utf8 ] && [ -d "$folder/NewFile" ]; then
+      for name in "$as_is_records"/*.sgf; do
+        printf 'the tail of an earlier output\r\n' >>"$folder/NewFile/$(basename "$name")"
+      done
+    fi
+  done
+}
+as_is_runs "$work/as-is-linux" "$root/$runner"
+grep -q '^vantrel2sgf-batch: own-bytes\.sgf: .*not as UTF-8$' "$work/as-is-linux-utf8.err.txt" ||
+  fail "the records saved as they are: the Linux build did not tell own-bytes.sgf as saved in its own bytes"
+for cp in 932 1252; do
+  wine_code_page "$cp"
+  as_is_runs "$work/as-is-windows-$cp" wine_run "$batch_exe"
+  for step in fresh again utf8; do
+    same_outputs "$work/as-is-linux-$step" "$work/as-is-windows-$cp-$step" \
+      "the records saved as they are, the batch runner (code page $cp, $step)"
+    for name in out err; do
+      diff "$work/as-is-linux-$step.$name.txt" "$work/as-is-windows-$cp-$step.$name.txt" >&2 ||
+        fail "the records saved as they are (code page $cp, $step): the batch runner's std$name is not the Linux build's"
+    done
+  done
+done
+
 # --- A save that would replace its own record: "NewFile" a link back to the
 # records' folder, or the record a link to its own output. Wine makes no link
 # of its own (its CreateSymbolicLinkW does nothing, and it refuses to set a

@@ -2,11 +2,15 @@
 # Saves on the file systems that records travel on, each mounted fresh from an
 # image: FAT32 (fusefat), exFAT (exfat-fuse on a loop device), NTFS (ntfs-3g)
 # and a folder that refuses every chmod (bindfs --chmod-deny). On each, the
-# bundled samples and a few records with Japanese names (ASCII names on FAT)
-# are converted fresh, again over their outputs, and with --utf8: the outputs
+# bundled samples, a few records with Japanese names (ASCII names on FAT) and
+# one record of each kind that is saved byte for byte as it is (copied as
+# loaded, saved whole for its zero bytes, and under --utf8 saved in its own
+# bytes) are converted fresh, again over their outputs, and with --utf8: the
+# outputs, and what each run prints on standard output and on standard error,
 # must be those of the same runs on the machine's own file system, byte for
-# byte, with nothing else left beside them. Then a full FAT32 volume: the save
-# fails with exit 1 and the record's name, and the earlier output stays.
+# byte, with nothing else left beside them; and each of those outputs must be
+# its record's bytes. Then a full FAT32 volume: the save fails with exit 1 and
+# the record's name, and the earlier output stays.
 #
 #   tests/saves/file-systems.sh BATCH_RUNNER
 #
@@ -89,10 +93,36 @@ mount_image() {
   mounted "$dir"
 }
 
-# The records: the samples, and copies under other names.
+# The records saved byte for byte as they are, one of each kind
+# (as-is-records.sh): copied as loaded, saved whole for its zero bytes, and
+# under --utf8 saved in its own bytes. One row each: the name, and the runs
+# whose output must be the record itself.
+as_is_rows=(
+  "as-loaded.sgf fresh again"
+  "zero-byte.sgf fresh again"
+  "own-bytes.sgf fresh again utf8"
+)
+as_is=$work/as-is
+bash "$repo/tests/saves/as-is-records.sh" "$as_is"
+# Each is of its kind, as the runner tells it on the machine's own file system.
+(
+  mkdir "$work/kinds" && cp "$as_is"/*.sgf "$work/kinds/" && cd "$work/kinds" &&
+    "$runner" --verbose . >"$work/kinds.stdout" &&
+    "$runner" --utf8 . >/dev/null 2>"$work/kinds.stderr"
+) || fail "the records saved as they are could not be converted"
+for told in "copied as already in tree notation: as-loaded.sgf" \
+  "copied as already in tree notation: own-bytes.sgf" "saved whole, as it holds a zero byte: zero-byte.sgf"; do
+  grep -qxF "$told" "$work/kinds.stdout" || fail "not told: $told ($(cat "$work/kinds.stdout"))"
+done
+if [ "$(grep -c . "$work/kinds.stderr")" != 1 ] || ! grep -q ' own-bytes\.sgf: .*not as UTF-8$' "$work/kinds.stderr"; then
+  fail "--utf8 did not tell own-bytes.sgf alone as saved in its own bytes ($(cat "$work/kinds.stderr"))"
+fi
+
+# The records: the samples, copies under other names, and those saved as
+# they are.
 put_records() {
   local dir=$1 kind=$2
-  cp "$repo"/samples/*.sgf "$dir"/
+  cp "$repo"/samples/*.sgf "$as_is"/*.sgf "$dir"/
   if [ "$kind" = fat32 ]; then
     cp "$repo/samples/japanese-comments.sgf" "$dir/meijin-sen.sgf"
     cp "$repo/samples/short.sgf" "$dir/game 2.sgf"
@@ -114,6 +144,14 @@ run_three() {
       fail "$dir: the $step run ended with $? ($(cat "$out/$step.stderr"))"
     cp -r "$dir/NewFile" "$out/$step"
     (cd "$dir" && find . -mindepth 1 | LC_ALL=C sort) >"$out/$step.listing"
+    if [ "$step" != utf8 ]; then
+      # Before the next run, each output of a record saved as it is made
+      # longer: a save over it that left the earlier output's tail would show.
+      local row
+      for row in "${as_is_rows[@]}"; do
+        printf 'the tail of an earlier output\r\n' >>"$dir/NewFile/${row%% *}"
+      done
+    fi
   done
 }
 
@@ -132,10 +170,20 @@ for kind in "${kinds[@]}"; do
       fail "$kind: the $step outputs differ from the machine's own file system's"
     diff "$work/expected-$kind/$step.listing" "$work/got-$kind/$step.listing" ||
       fail "$kind: after the $step run the folder holds other files than on the machine's own file system"
-    cmp -s "$work/expected-$kind/$step.stdout" "$work/got-$kind/$step.stdout" ||
-      fail "$kind: the $step run printed something else"
+    for stream in stdout stderr; do
+      diff "$work/expected-$kind/$step.$stream" "$work/got-$kind/$step.$stream" >&2 ||
+        fail "$kind: the $step run printed something else on its $stream"
+    done
   done
-  echo "   fresh, again and --utf8: as on the machine's own file system"
+  for row in "${as_is_rows[@]}"; do
+    read -r name steps <<<"$row"
+    for step in $steps; do
+      cmp "$as_is/$name" "$work/got-$kind/$step/$name" >&2 ||
+        fail "$kind: after the $step run the output of $name is not the record's bytes"
+    done
+  done
+  echo "   fresh, again and --utf8: as on the machine's own file system;" \
+    "the records saved as they are byte for byte"
 done
 
 echo "-- a full FAT32 volume"

@@ -23,6 +23,6 @@ struct FileIdentity {
 // replaces what stands at its own last name without following it), whatever
 // links or folder links lead to it; not known when nothing can be examined
 // there. A read takes the identity of the file it read from its open handle
-// (ReadFileBytes), and the system's writer takes the target's from the look it
+// (RecordFile), and the system's writer takes the target's from the look it
 // has at it anyway; this is for saves that go another way.
 FileIdentity IdentityAt(std::string_view path);

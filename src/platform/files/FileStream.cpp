@@ -19,10 +19,3 @@ std::unique_ptr<FileWriter> OpenFileWriter(std::string_view path, const FileIden
   if (spared.known && IdentityAt(path).Matches(spared)) throw EFCreateError(path);
   return factory(path);
 }
-
-std::string ReadFileBytes(std::string_view path, std::size_t limit, FileIdentity* read_from,
-                          const PieceAppender& append) {
-  const RecordFile file(path);
-  if (read_from != nullptr) *read_from = file.Identity();
-  return file.Read(limit, append);
-}

@@ -1,7 +1,8 @@
-// File streams: a record file read whole in one request, and an output file
-// saved so that it never stands half-written. The operating system's side
-// lives in FileRead_posix.cpp and FileWriter_posix.cpp (its temporary files in
-// TemporaryFiles_posix.cpp), and in FileStream_win32.cpp; this header holds no
+// File streams: an output file saved so that it never stands half-written,
+// written from memory or copied by the system from the record file it is the
+// bytes of (RecordFile.h, which reads records). The operating system's side
+// lives in FileWriter_posix.cpp (its temporary files in
+// TemporaryFiles_posix.cpp) and in FileStream_win32.cpp; this header holds no
 // system type.
 //
 // A save goes to a temporary file in the target's own folder, and only once
@@ -24,13 +25,6 @@
 
 #include "platform/files/FileIdentity.h"
 #include "platform/files/RecordFile.h"
-
-// The first `limit` bytes of the plain file at `path`, or all of it when it is
-// shorter (RecordFile::Read), the file closed again before this returns;
-// EFOpenError quoting `path` as RecordFile raises it. `read_from`, when given,
-// is set to the identity of the file read, taken from the open file itself.
-std::string ReadFileBytes(std::string_view path, std::size_t limit,
-                          FileIdentity* read_from = nullptr, const PieceAppender& append = {});
 
 // One save in progress.
 class FileWriter {

@@ -62,13 +62,13 @@ TEST(FileStreamWin32Test, ReadSharesWithReadersOnly) {
   {
     const OpenFile reader("a.sgf", GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(reader.Ok());
-    EXPECT_BYTES(ReadFileBytes("a.sgf", 1000), "(;B[aa])\r\n");
-    EXPECT_BYTES(ReadFileBytes("a.sgf", 3), "(;B");
+    EXPECT_BYTES(RecordFile("a.sgf").Read(1000), "(;B[aa])\r\n");
+    EXPECT_BYTES(RecordFile("a.sgf").Read(3), "(;B");
   }
   {
     const OpenFile writer("a.sgf", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(writer.Ok());
-    EXPECT_THROW(ReadFileBytes("a.sgf", 1000), EFOpenError);
+    EXPECT_THROW(RecordFile("a.sgf").Read(1000), EFOpenError);
   }
 }
 
@@ -77,7 +77,7 @@ TEST(FileStreamWin32Test, ReadFailuresQuoteThePath) {
   CreateDirectoryA("x.sgf", nullptr);
   for (const char* path : {"missing.sgf", "x.sgf"}) {
     try {
-      ReadFileBytes(path, 1000);
+      RecordFile file(path);
       ADD_FAILURE() << path;
     } catch (const EFOpenError& error) {
       EXPECT_EQ(error.Message(), EFOpenError(path).Message());
@@ -129,8 +129,7 @@ TEST(FileStreamWin32Test, ASaveKeepsToItsFolderAndSparesItsRecord) {
   TempFolder folder;
   CreateDirectoryA("NewFile", nullptr);
   WriteFile("a.sgf", "the record");
-  FileIdentity record;
-  ReadFileBytes("a.sgf", 1000, &record);
+  const FileIdentity record = RecordFile("a.sgf").Identity();
   {
     auto writer = NewSystemFileWriter(".\\NewFile\\a.sgf", record);
     ASSERT_EQ(writer->Write("the output"), 10u);
@@ -276,7 +275,7 @@ TEST(FileStreamWin32Test, UnicodeNamesReadAndSaved) {
     ASSERT_TRUE(MakeNamedFile(name.units, "in " + name.bytes));
   }
   for (const auto& name : names) {
-    EXPECT_BYTES(ReadFileBytes(name.bytes, 1000), "in " + name.bytes);
+    EXPECT_BYTES(RecordFile(name.bytes).Read(1000), "in " + name.bytes);
     Save(".\\NewFile\\" + name.bytes, "out " + name.bytes);
     EXPECT_BYTES(ReadNamedFile(L"NewFile\\" + name.units), "out " + name.bytes);
   }
@@ -306,9 +305,9 @@ TEST(FileStreamWin32Test, LongPaths) {
     const std::string target = relative + "\\" + name;
     ASSERT_EQ(path.size() + 1 + name.size(), total);
     Save(target, "long");
-    EXPECT_BYTES(ReadFileBytes(target, 100), "long");
+    EXPECT_BYTES(RecordFile(target).Read(100), "long");
     Save(target, "longer");  // over an existing file
-    EXPECT_BYTES(ReadFileBytes(target, 100), "longer");
+    EXPECT_BYTES(RecordFile(target).Read(100), "longer");
   }
 }
 

@@ -176,8 +176,9 @@ TEST_F(MemoFilesTest, ReadsLargeFilesWholeUpToTheLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
     WriteFile("big.sgf", pattern.substr(0, c.size));
-    FileIdentity identity;
-    const std::string bytes = ReadFileBytes("big.sgf", c.limit, &identity);
+    const RecordFile file("big.sgf");
+    const FileIdentity identity = file.Identity();
+    const std::string bytes = file.Read(c.limit);
     EXPECT_EQ(bytes.size(), std::min(c.size, c.limit));
     EXPECT_TRUE(bytes == pattern.substr(0, std::min(c.size, c.limit)));
     EXPECT_TRUE(identity.Matches(IdentityAt("big.sgf")));
