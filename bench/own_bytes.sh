@@ -37,9 +37,10 @@
 # the median of the pairs' ratios runner / cp, and the lowest and highest of
 # them; the runner's peak memory, the maximum resident set size that
 # /usr/bin/time -v reports for one more run in that mode, in MiB and as a
-# multiple of the record's size. An output copied without passing through
-# the program's memory keeps its ratio near 1 and its peak memory flat
-# whatever the record's size.
+# multiple of the record's size. The record itself is read into memory, for
+# the conversion to find that its output is its own bytes: the peak is the
+# record's size and a few MiB besides; what the copy spares is the output
+# passing through the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}

@@ -162,14 +162,16 @@ std::size_t HighBytes(std::string_view bytes) {
 // characters grow more, and the text then grows as a string does. Characters
 // gather in a small buffer that stays in the cache and is appended a few
 // kilobytes at a time; a long run of ASCII is appended straight from the text.
+// The storage is taken when the first bytes go to it, so that a text that
+// ends in a byte its charset does not read before then (its own bytes are
+// saved) costs neither the storage nor the count of its high bytes.
 class Utf8Writer {
  public:
-  Utf8Writer(std::string& out, std::string_view text) : out_(out) {
-    out_ = NewRecordText(text.size() + HighBytes(text) / 2);
-  }
+  Utf8Writer(std::string& out, std::string_view text) : out_(out), text_(text) { out_.clear(); }
   Utf8Writer(const Utf8Writer&) = delete;
   Utf8Writer& operator=(const Utf8Writer&) = delete;
-  ~Utf8Writer() { Flush(); }
+  // A text read whole ends with Flush; one that is not leaves the output
+  // unspecified, and nothing more is written to it.
 
   void Character(const Cell& cell) {
     if (used_ + sizeof cell.bytes > sizeof buffer_) Flush();
@@ -179,6 +181,7 @@ class Utf8Writer {
   void Ascii(const char* from, std::size_t count) {
     if (count >= kLongRun) {
       Flush();
+      Reserve();
       out_.append(from, count);
       return;
     }
@@ -187,13 +190,22 @@ class Utf8Writer {
     used_ += count;
   }
   void Flush() {
+    if (used_ == 0) return;
+    Reserve();
     out_.append(buffer_, used_);
     used_ = 0;
   }
 
  private:
+  void Reserve() {
+    if (text_.empty()) return;
+    out_ = NewRecordText(text_.size() + HighBytes(text_) / 2);
+    text_ = {};
+  }
+
   static constexpr std::size_t kLongRun = 256;
   std::string& out_;
+  std::string_view text_;  // until the storage is taken
   std::size_t used_ = 0;
   char buffer_[8192];
 };
@@ -230,6 +242,7 @@ bool DecodeByTable(const Charset& charset, std::string_view bytes, std::string& 
     out.Character(cell);
     at += length;
   }
+  out.Flush();
   return true;
 }
 
@@ -317,6 +330,7 @@ bool DecodeIso2022Jp(std::string_view bytes, std::string& utf8, std::size_t& unr
     out.Character(cell);
     at += 2;
   }
+  out.Flush();
   return true;
 }
 
