@@ -36,8 +36,8 @@ runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 peak_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
 mkdir "$work/records"

@@ -34,8 +34,8 @@ runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-charsets-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 # make_record CHARSET MIB: one game, a root comment of about MIB MiB, in the
 # charset; "games" for the short games in two charsets.

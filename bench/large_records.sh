@@ -40,8 +40,8 @@ maker=$PWD/build/release/bench/make_record
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-large-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 # peak_kib [OPTION]: the runner's peak resident memory in KiB on $work/run.
 peak_kib() {

@@ -40,7 +40,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-odd-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 bytes=$((size << 20))
 
-micros() { echo "${EPOCHREALTIME/./}"; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 # repeat UNIT COUNT: UNIT written COUNT times, with no line breaks. `yes`
 # ends on the broken pipe once `head` has its bytes, which is no failure.

@@ -58,8 +58,8 @@ runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-own-bytes-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 # comment BYTES [ENCODING]: exactly BYTES bytes of comment text, English
 # words and Japanese characters on lines ended by CR LF, in ENCODING (code

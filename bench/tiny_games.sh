@@ -28,8 +28,8 @@ runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-tiny-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-micros() { date +%s%6N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 printf '| size MiB | games | option | ms | peak MiB | output MiB |\n|---:|---:|---|---:|---:|---:|\n'
 for size in "${sizes[@]}"; do

@@ -56,12 +56,12 @@ class RecordFile {
   // piece does not go through it.
   std::string Read(std::size_t limit, const PieceAppender& append = {}) const;
 
-  // What the file was when it was opened, taken from the open file itself.
-  const FileState& Opened() const { return opened_; }
+  // Which file it is, and its size, as it was opened, taken from the open
+  // file itself.
   const FileIdentity& Identity() const { return opened_.identity; }
   std::uint64_t Size() const { return opened_.size; }
 
-  // Whether the open file is still as it was opened (Opened): nothing has
+  // Whether the open file is still as it was opened: nothing has
   // written to it, cut it or grown it since, as far as its times show.
   bool Unchanged() const;
 
