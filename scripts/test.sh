@@ -41,6 +41,9 @@ cmake --build build/werror -j "$jobs"
 echo "== the window under a window manager (Xvfb, openbox)"
 bash scripts/window-test.sh build/werror/src/app/vantrel2sgf
 
+echo "== the window as a screen reader finds it (AT-SPI), pressed by its action and by keyboard"
+bash tests/window/atspi.sh build/werror/src/app/vantrel2sgf
+
 echo "== saves on FAT32, exFAT, NTFS and a folder that refuses chmod, a folder swapped mid-save, and outputs filled by the kernel"
 bash tests/saves/file-systems.sh build/werror/src/app/vantrel2sgf-batch
 bash tests/saves/folder-swap.sh build/werror/src/app/vantrel2sgf-batch

@@ -19,7 +19,7 @@ int UsageError(const ProgramDescription& program, const ProgramStreams& streams,
 
 // An argument as a name is shown: its bytes where they are UTF-8, escapes for
 // the rest, so that what the program received cannot steer the terminal.
-std::string Quoted(std::string_view argument) { return "'" + FileNameForDisplay(argument) + "'"; }
+std::string Quoted(std::string_view argument) { return QuotedFileName(argument, '\''); }
 
 }  // namespace
 

@@ -20,9 +20,7 @@ std::optional<std::string> ReadFolderArguments(std::span<const std::string> argu
   read = {};
   const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   const ArgumentsRead got = ReadArguments(ArgumentRules{}, words);
-  const auto quoted = [&words](std::size_t at) {
-    return "\"" + FileNameForDisplay(words[at]) + "\"";
-  };
+  const auto quoted = [&words](std::size_t at) { return QuotedFileName(words[at], '"'); };
   std::string problem;
   switch (got.outcome) {
     case ArgumentsRead::Outcome::kGoOn:
@@ -46,13 +44,18 @@ std::optional<std::string> ReadFolderArguments(std::span<const std::string> argu
 }
 
 std::string FolderNotOpened(std::string_view folder, std::string_view reason) {
-  return "\"" + FileNameForDisplay(folder) + "\" is not a folder that can be opened (" +
-         std::string(reason) + ").";
+  return QuotedFileName(folder, '"')
+      .append(" is not a folder that can be opened (")
+      .append(reason)
+      .append(").");
 }
 
 std::string FolderNotRead(std::string_view folder, std::string_view reason) {
-  return "The folder \"" + FileNameForDisplay(folder) + "\" cannot be read (" +
-         std::string(reason) + "): no record file in it can be counted.";
+  return std::string("The folder ")
+      .append(QuotedFileName(folder, '"'))
+      .append(" cannot be read (")
+      .append(reason)
+      .append("): no record file in it can be counted.");
 }
 
 ErrorBox FolderErrorBox(std::string_view title, const std::string& text) {

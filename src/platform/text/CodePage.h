@@ -20,6 +20,13 @@ std::string Utf8ToCp932(std::string_view utf8);
 // names are held as WTF-8, the name is returned as it is: the error box turns
 // the text into UTF-16, in which the name is the file system's own again.
 std::string FileNameForDisplay(std::string_view name);
+// That name between two quote marks: "name" in messages, 'name' on the
+// command line.
+inline std::string QuotedFileName(std::string_view name, char mark) {
+  std::string quoted(1, mark);
+  quoted.append(FileNameForDisplay(name)).push_back(mark);
+  return quoted;
+}
 
 #ifdef _WIN32
 // Windows only, for the wide ("W") functions: code page 932 bytes as UTF-16

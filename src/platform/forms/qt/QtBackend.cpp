@@ -16,6 +16,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/OuterFrameSizer.h"
 #include "platform/forms/qt/PendingInput.h"
+#include "platform/forms/qt/QtAccessibility.h"
 #include "platform/forms/qt/QtColors.h"
 #include "platform/forms/qt/QtErrorBox.h"
 #include "platform/forms/qt/QtFonts.h"
@@ -108,6 +109,7 @@ void QtBackend::FormCreated(TForm& form) {
   window->form = &form;
   window->widget = std::make_unique<QWidget>();
   QWidget* top = window->widget.get();
+  ExposeAsWindow(*top);
   window->sizer = new OuterFrameSizer(*top);
   form.SetPeer(top);
   for (TControl* control : form.Controls()) {
