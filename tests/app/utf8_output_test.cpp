@@ -254,6 +254,13 @@ TEST(Utf8OutputTextTest, Utf16InTheOrderItDeclares) {
        0, "UTF-16LE", ""},
       {"little-endian declaring UTF-16BE", Utf16("(;CA[UTF-16BE]C[x])", true),
        Utf16Record::kNotRead, 0, "UTF-16BE", ""},
+      // Bytes that show no order, read in the one declared: where that stops.
+      {"bytes declaring UTF-16LE", "(;CA[UTF-16LE]C[\0\xDC])"s, Utf16Record::kNotRead, 16,
+       "UTF-16LE", ""},
+      {"bytes declaring UTF-16", "(;CA[UTF-16]C[ab\xDC\0])"s, Utf16Record::kNotRead, 16, "UTF-16",
+       ""},
+      {"little-endian declaring UTF-16BE, a lone surrogate in that order",
+       Utf16("(;CA[UTF-16BE]C[x])", true) + "\xDC\0"s, Utf16Record::kNotRead, 38, "UTF-16BE", ""},
       // The byte-order mark tells the order, whatever is declared.
       {"a mark before UTF-16BE declared", "\xFF\xFE"s + Utf16("(;CA[UTF-16BE])", true),
        Utf16Record::kRead, 0, "", "(;CA[UTF-16BE])"},

@@ -145,7 +145,17 @@ Utf16Record ReadUtf16Record(std::string_view bytes, const CharsetDecoder& decode
     why = {at, (charset != nullptr ? charset : CharsetNamed("UTF-16"))->name};
     return Utf16Record::kNotRead;
   };
-  if (order == nullptr) return not_read(bom || named != nullptr, 0, named);
+  // A record read in an order its bytes do not show, the one it declares: the
+  // first byte that begins no character in that order, or its first byte
+  // where each reads as one.
+  const auto declared_stops_at = [&](const Charset* declared) {
+    std::string read;
+    std::size_t at = 0;
+    if (declared == nullptr || decoder.DecodeExact(*declared, bytes, read, at))
+      return std::size_t{0};
+    return at;
+  };
+  if (order == nullptr) return not_read(bom || named != nullptr, declared_stops_at(named), named);
 
   std::size_t unread_at = 0;
   if (!decoder.DecodeExact(*order, bytes, utf8, unread_at)) {
@@ -162,7 +172,8 @@ Utf16Record ReadUtf16Record(std::string_view bytes, const CharsetDecoder& decode
   const Charset* inside = Utf16Declared(utf8);
   const bool fits = inside != nullptr && (inside->name == "UTF-16" || inside->form == order->form);
   if (!bom && !fits) {
-    return not_read(named != nullptr || inside != nullptr, 0, inside != nullptr ? inside : named);
+    const Charset* declared = inside != nullptr ? inside : named;
+    return not_read(named != nullptr || inside != nullptr, declared_stops_at(declared), declared);
   }
   // The conversion reads no zero byte: a text holding U+0000 stays as it is.
   for (std::size_t at = bom ? 2 : 0; at + 1 < bytes.size(); at += 2) {
