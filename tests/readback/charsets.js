@@ -6,12 +6,15 @@
 // alike, CA aside, and CA[UTF-8] in the root node of every game of the output
 // (utf8.js compares them).
 //
-//   node charsets.js RECORD_FOLDER UTF8_OUTPUT_FOLDER UTF8_STDERR
+//   node charsets.js RECORD_FOLDER UTF8_OUTPUT_FOLDER UTF8_STDERR CONFIRMED
 //
 // Left out, each with a line saying why: a record the --utf8 run named on its
 // standard error (UTF8_STDERR: it saved that output in the record's own
-// bytes), one whose declared charset iconv-lite does not know, and one that
-// parseBuffer cannot read.
+// bytes) where glibc's iconv agrees that the byte its line names begins no
+// character of the charset it names (CONFIRMED: those lines, as run.sh
+// checked them), one whose declared charset iconv-lite does not know, and one
+// that parseBuffer cannot read. A record named on standard error that iconv
+// reads at the named byte, or before it, fails.
 //
 // iconv-lite's "macintosh" is Mac OS Roman as it was before Mac OS 8.5: byte
 // 0xDB is the currency sign there, where Apple's table since then and glibc's
@@ -29,17 +32,17 @@ const MINIMUM_COMPARED = 10
 const NAMED = /^vantrel2sgf-batch: (.+): byte \d+ of the output begins no .+ character; saved as it is, not as UTF-8$/
 
 function usage() {
-  console.error('usage: node charsets.js RECORD_FOLDER UTF8_OUTPUT_FOLDER UTF8_STDERR')
+  console.error('usage: node charsets.js RECORD_FOLDER UTF8_OUTPUT_FOLDER UTF8_STDERR CONFIRMED')
   process.exit(2)
 }
 
 // The records the --utf8 run saved in their own bytes, by the lines that
-// name them.
+// name them: each record's line.
 function namedOn(stderrFile) {
-  const named = new Set()
+  const named = new Map()
   for (const line of fs.readFileSync(stderrFile, 'utf8').split('\n')) {
     const found = NAMED.exec(line)
-    if (found) named.add(found[1])
+    if (found) named.set(found[1], line)
   }
   return named
 }
@@ -81,9 +84,10 @@ function changeValues(games, change) {
 const isMacintosh = charset => charset.replace(/[^A-Za-z]/g, '').toLowerCase() === 'macintosh'
 
 function main() {
-  const [records, outputs, stderrFile] = process.argv.slice(2)
-  if (!records || !outputs || !stderrFile) usage()
+  const [records, outputs, stderrFile, confirmedFile] = process.argv.slice(2)
+  if (!records || !outputs || !stderrFile || !confirmedFile) usage()
   const named = namedOn(stderrFile)
+  const confirmed = namedOn(confirmedFile)
   const names = fs.readdirSync(records).filter(name => name.endsWith('.sgf')).sort()
 
   let compared = 0
@@ -95,8 +99,14 @@ function main() {
   }
   for (const name of names) {
     if (named.has(name)) {
-      console.log(`charsets/sabaki: ${name}: skipped, named on the --utf8 run's standard error`)
-      skipped++
+      if (confirmed.get(name) === named.get(name)) {
+        console.log(`charsets/sabaki: ${name}: skipped, named on the --utf8 run's standard error, ` +
+                    'where iconv reads it alike')
+        skipped++
+      } else {
+        fail(name, `named on the --utf8 run's standard error ("${named.get(name)}"), but iconv ` +
+                   'does not stop at that byte (run.sh says why)')
+      }
       continue
     }
     const record = fs.readFileSync(path.join(records, name))

@@ -11,7 +11,9 @@
 # clone) gives the records in other charsets: those declaring one other than
 # UTF-8 or ASCII in a CA property, beginning with a UTF-16 byte-order mark or
 # holding a zero byte. Each is converted plain and with --utf8. A record that
-# --utf8 names on standard error must have the plain output; for every other,
+# --utf8 names on standard error must have the plain output, and glibc's iconv
+# must stop at the byte its line names, in the charset it names, having read
+# the bytes before it; for every other,
 # glibc's iconv must read the plain output from the charset the record
 # declares, every CA value made UTF-8, into the --utf8 output byte for byte (a
 # UTF-16 record, saved whole by the plain run, is read first and then
@@ -74,7 +76,9 @@ done
 # converted plain and with --utf8, keeping the --utf8 run's standard error.
 # glibc's iconv is the reader here:
 # - a record named on that standard error (saved in its own bytes) must have
-#   the plain output as its --utf8 output;
+#   the plain output as its --utf8 output, and iconv must read its bytes up to
+#   the byte its line names, from the charset it names, and nothing from that
+#   byte on (iconv_confirms): a record named at a byte iconv reads fails;
 # - for every other, the plain output read by iconv from the charset the
 #   record's first CA declares, every CA[...] value then made UTF-8, must be
 #   the --utf8 output byte for byte, and declare CA[UTF-8]. A UTF-16 record
@@ -83,7 +87,8 @@ done
 #   it once read. At least 10 records must be read alike.
 # charsets.js then reads each record with @sabaki/sgf's parseBuffer, which
 # decodes by CA with iconv-lite, as the same games as its --utf8 output read
-# as UTF-8.
+# as UTF-8; it passes over a record named on standard error only where iconv
+# stopped at its byte.
 charsets=$work/charsets
 mkdir -p "$charsets/plain" "$charsets/utf8" "$charsets/expected" "$charsets/utf16"
 
@@ -191,12 +196,83 @@ if [ "$status" -ne 0 ]; then
   failures=$((failures + 1))
 fi
 
+# glibc's name for a charset as --utf8's lines name it: Charset::name of
+# DeclaredCharset.cpp, code page 932 as "Shift-JIS".
+message_charset() {
+  case $1 in
+    US-ASCII) echo ASCII ;;
+    *) glibc_charset "$1" ;;
+  esac
+}
+
+# Whether glibc's iconv agrees that byte AT (from 0) of FILE begins no
+# character of the charset NAME (as a line of --utf8 names it): iconv reads
+# the bytes before it whole, and stops at it, reading nothing. --utf8 reads a
+# text game by game, each game from its "(" in its own charset, so the bytes
+# before it are read from the last "(" before it ("(" is never the second
+# byte of a character in a charset with lead bytes), or from the start (a
+# UTF-16 record, named in its own bytes, is read whole). A character iconv
+# reads there passes only where CharsetRefusals.inc refuses it, as Windows
+# reads it otherwise. Sets `confirmed` to what iconv said, or `refuted` to
+# why not.
+iconv_confirms() {
+  local file=$1 at=$2 name=$3 charset from size said length code
+  confirmed='' refuted=''
+  charset=$(message_charset "$name")
+  if [ -z "$charset" ]; then refuted="iconv knows no charset $name"; return 1; fi
+  size=$(stat -c %s "$file")
+  if [ "$at" -ge "$size" ]; then refuted="the output has only $size bytes"; return 1; fi
+  case $charset in
+    UTF-16*) from=0 ;;
+    *) from=$(perl -0777 -ne 'my $at = rindex(substr($_, 0, '"$at"'), "("); print $at < 0 ? 0 : $at' "$file") ;;
+  esac
+  head -c "$at" "$file" | tail -c "+$((from + 1))" >"$charsets/before"
+  if ! iconv -f "$charset" -t UTF-8 "$charsets/before" >/dev/null 2>"$charsets/iconv.log" ||
+     [ -s "$charsets/iconv.log" ]; then
+    refuted="iconv -f $charset stops before byte $at, reading from byte $from: $(head -n 1 "$charsets/iconv.log")"
+    return 1
+  fi
+  tail -c "+$((at + 1))" "$file" >"$charsets/rest"
+  if ! iconv -f "$charset" -t UTF-8 "$charsets/rest" >"$charsets/rest.utf8" 2>"$charsets/iconv.log"; then
+    said=$(head -n 1 "$charsets/iconv.log")
+    case $said in
+      *'illegal input sequence at position 0') ;&
+      *'incomplete character or shift sequence at end of buffer')
+        if [ ! -s "$charsets/rest.utf8" ]; then
+          confirmed="iconv -f $charset reads bytes $from to $((at - 1)), and from byte $at nothing: ${said#iconv: }"
+          return 0
+        fi ;;
+    esac
+  fi
+  # iconv reads a character there: the fewest bytes from AT it reads whole.
+  for length in 1 2 3 4; do
+    if head -c "$((at + length))" "$file" | tail -c "+$((at + 1))" |
+       iconv -f "$charset" -t UTF-8 >"$charsets/rest.utf8" 2>/dev/null && [ -s "$charsets/rest.utf8" ]; then
+      code=$(head -c "$((at + length))" "$file" | tail -c "+$((at + 1))" | od -An -tx1 | tr -d ' \n')
+      if perl -ne 'BEGIN { ($name, $code) = @ARGV; @ARGV = () }
+                   exit 0 if /^\{"\Q$name\E", 0x([0-9A-F]+), 0x([0-9A-F]+)\}/ &&
+                     hex($1) <= hex($code) && hex($code) <= hex($2);
+                   END { exit 1 }' "${name/Shift-JIS/Shift_JIS}" "$code" \
+           <"$repo/src/platform/text/CharsetRefusals.inc"; then
+        confirmed="iconv -f $charset reads bytes $from to $((at - 1)); it reads 0x$code at byte $at, which CharsetRefusals.inc refuses"
+        return 0
+      fi
+      refuted="iconv -f $charset reads byte $at: 0x$code as UTF-8 $(od -An -tx1 "$charsets/rest.utf8" | tr -d ' \n')"
+      return 1
+    fi
+  done
+  refuted="iconv -f $charset reads bytes $from to $((at - 1)), then from byte $at: $(head -n 1 "$charsets/iconv.log")"
+  return 1
+}
+
 # The records --utf8 saved in their own bytes, each with its line.
-declare -A named=()
+declare -A named=() named_at=() named_charset=()
 named_line='^vantrel2sgf-batch: (.+): byte ([0-9]+) of the output begins no (.+) character; saved as it is, not as UTF-8$'
 while IFS= read -r line; do
   if [[ $line =~ $named_line ]] && [ -f "$charsets/utf8/${BASH_REMATCH[1]}" ]; then
     named[${BASH_REMATCH[1]}]="byte ${BASH_REMATCH[2]} begins no ${BASH_REMATCH[3]} character"
+    named_at[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    named_charset[${BASH_REMATCH[1]}]=${BASH_REMATCH[3]}
   else
     echo "charsets/iconv: unexpected line on standard error: $line" >&2
     failures=$((failures + 1))
@@ -253,12 +329,19 @@ for record in "$charsets"/plain/*.sgf; do
     echo "charsets/iconv: $name: FAILED: no output of the plain or the --utf8 run" >&2
     failures=$((failures + 1))
   elif [ -n "${named[$name]:-}" ]; then
-    if cmp -s "$plain" "$output"; then
-      echo "charsets/iconv: $name: named on standard error (${named[$name]}), the --utf8 output is the plain one"
-    else
+    if ! cmp -s "$plain" "$output"; then
       echo "charsets/iconv: $name: FAILED: named on standard error, but the --utf8 output is not the plain one" >&2
       show_difference "$plain" "$output"
       failures=$((failures + 1))
+    elif ! iconv_confirms "$output" "${named_at[$name]}" "${named_charset[$name]}"; then
+      echo "charsets/iconv: $name: FAILED: named on standard error (${named[$name]}), but $refuted" >&2
+      at=${named_at[$name]}
+      echo "    the output from byte $((at > 8 ? at - 7 : 1)), byte $((at + 1)) the named one:" \
+           "$(od -An -tx1 -v -j $((at > 8 ? at - 8 : 0)) -N 20 "$output" | tr -s ' \n' ' ')" >&2
+      failures=$((failures + 1))
+    else
+      echo "charsets/iconv: $name: named on standard error (${named[$name]}), the --utf8 output is the plain one; $confirmed"
+      grep -F "vantrel2sgf-batch: $name: " "$charsets/utf8.stderr" >>"$charsets/confirmed"
     fi
   elif [ ! -f "$charsets/expected/$name" ]; then
     echo "charsets/iconv: $name: FAILED: ${how[$name]}; yet standard error does not name it," \
@@ -294,7 +377,8 @@ if [ "$converted" -lt 10 ]; then
   echo "charsets/iconv: FAILED: fewer than 10 records read alike as UTF-8" >&2
   failures=$((failures + 1))
 fi
-node "$here/charsets.js" "$charsets/plain" "$charsets/utf8/NewFile" "$charsets/utf8.stderr" ||
+touch "$charsets/confirmed"
+node "$here/charsets.js" "$charsets/plain" "$charsets/utf8/NewFile" "$charsets/utf8.stderr" "$charsets/confirmed" ||
   failures=$((failures + 1))
 
 games=0
