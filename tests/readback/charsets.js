@@ -101,7 +101,7 @@ function main() {
     if (named.has(name)) {
       if (confirmed.get(name) === named.get(name)) {
         console.log(`charsets/sabaki: ${name}: skipped, named on the --utf8 run's standard error, ` +
-                    'where iconv reads it alike')
+                    'where iconv confirms the byte it names')
         skipped++
       } else {
         fail(name, `named on the --utf8 run's standard error ("${named.get(name)}"), but iconv ` +

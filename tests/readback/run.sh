@@ -250,9 +250,9 @@ iconv_confirms() {
        iconv -f "$charset" -t UTF-8 >"$charsets/rest.utf8" 2>/dev/null && [ -s "$charsets/rest.utf8" ]; then
       code=$(head -c "$((at + length))" "$file" | tail -c "+$((at + 1))" | od -An -tx1 | tr -d ' \n')
       if perl -ne 'BEGIN { ($name, $code) = @ARGV; @ARGV = () }
-                   exit 0 if /^\{"\Q$name\E", 0x([0-9A-F]+), 0x([0-9A-F]+)\}/ &&
+                   $found ||= /^\{"\Q$name\E", 0x([0-9A-F]+), 0x([0-9A-F]+)\}/ &&
                      hex($1) <= hex($code) && hex($code) <= hex($2);
-                   END { exit 1 }' "${name/Shift-JIS/Shift_JIS}" "$code" \
+                   END { $? = $found ? 0 : 1 }' "${name/Shift-JIS/Shift_JIS}" "$code" \
            <"$repo/src/platform/text/CharsetRefusals.inc"; then
         confirmed="iconv -f $charset reads bytes $from to $((at - 1)); it reads 0x$code at byte $at, which CharsetRefusals.inc refuses"
         return 0
