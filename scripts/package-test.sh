@@ -7,7 +7,9 @@
 # - the Debian package: unpacked into a temporary root, its batch runner run
 #   on a copy of the samples and the output compared with tests/samples/NewFile
 #   byte for byte; its programs built with Debian's hardening
-#   (hardening-check), its desktop entry validated, its man pages formatted
+#   (hardening-check), its AppStream metadata validated (appstreamcli, with
+#   its launchable the package's desktop entry and its releases the
+#   changelog's), its desktop entry validated, its man pages formatted
 #   with every groff warning on, and lintian (no errors, and none of the tags
 #   of an unhardened or unstripped build);
 # - the Windows zip: the window program, the console batch runner, their
@@ -105,7 +107,59 @@ diff -r tests/samples/NewFile "$work/records/NewFile" --exclude=.gitattributes |
   fail "the unpacked batch runner's output differs from tests/samples/NewFile"
 echo "package-test: the unpacked vantrel2sgf-batch converted the samples byte for byte"
 
-desktop=$root/usr/share/applications/vantrel2sgf.desktop
+# The AppStream metadata, by which software centres list the package: the one
+# file in share/metainfo, named for its component's id, a desktop application
+# launched by the desktop entry the package installs (the only one, the one
+# validated below). appstreamcli (Debian 12's) validates the file and the
+# unpacked tree (validate-tree also looks for the launchable's entry there)
+# offline and finds nothing at all to say, not even a pedantic note. Its
+# licences are the ones below, its name the entry's, and its releases are the
+# package's changelog entries: the same versions, newest first, on the days
+# of their trailer lines.
+metainfo_files=("$root"/usr/share/metainfo/*)
+((${#metainfo_files[@]} == 1)) || fail "share/metainfo holds ${metainfo_files[*]##*/}, not one file"
+metainfo=${metainfo_files[0]}
+xpath() { xmllint --xpath "$1" "$metainfo" 2>/dev/null; }
+id=$(xpath 'string(/component/id)')
+[ "${metainfo##*/}" = "$id.metainfo.xml" ] || fail "the metainfo file ${metainfo##*/} is not named for its id '$id'"
+[ "$(xpath 'string(/component/@type)')" = desktop-application ] || fail "$id is not a desktop-application"
+for tool in validate validate-tree; do
+  target=$metainfo
+  [ "$tool" = validate ] || target=$root
+  status=0
+  report=$(appstreamcli "$tool" --pedantic --no-net "$target" 2>&1) || status=$?
+  if [ "$status" != 0 ] || grep -qE '^ *[EWIP]: ' <<<"$report"; then
+    fail "appstreamcli $tool --pedantic --no-net ${target#"$work"/} (exit status $status): $report"
+  fi
+done
+echo "package-test: appstreamcli validate and validate-tree find nothing to note in $id.metainfo.xml"
+launchable=$(xpath 'string(/component/launchable[@type="desktop-id"])')
+entries=$(cd "$root/usr/share/applications" && ls)
+[ "$entries" = "$launchable" ] ||
+  fail "$id launches '$launchable', but the package's desktop entries are: $entries"
+for field in metadata_license=FSFAP project_license=MIT content_rating/@type=oars-1.1 \
+  "developer_name=The vantrel2sgf developers" \
+  "name[not(@xml:lang)]=$(sed -n '/^\[Desktop Entry\]$/,/^\[/ s/^Name=//p' "$root/usr/share/applications/$launchable")"; do
+  value=$(xpath "string(/component/${field%%=*})")
+  [ "$value" = "${field#*=}" ] || fail "$id: ${field%%=*} is '$value', not '${field#*=}'"
+done
+[ "$(xpath 'count(/component/content_rating/*)')" = 0 ] || fail "$id: the content rating is not empty"
+zcat "$root/usr/share/doc/vantrel2sgf/changelog.gz" >"$work/changelog"
+changelog_releases=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 |
+  sed -n 's/^Version: //p; s/^Date: [A-Za-z]*, //p' |
+  while read -r release_version && read -r day month year _; do
+    echo "$release_version $(date -u -d "$day $month $year" +%F)"
+  done)
+[ -n "$changelog_releases" ] || fail "no entries read from the package's changelog"
+metainfo_releases=$(for ((i = 1; i <= $(xpath 'count(/component/releases/release)'); i++)); do
+  echo "$(xpath "string(/component/releases/release[$i]/@version)") $(xpath "string(/component/releases/release[$i]/@date)")"
+done)
+[ "$metainfo_releases" = "$changelog_releases" ] ||
+  fail "$id's releases ($(paste -sd, - <<<"$metainfo_releases")) are not the changelog's ($(paste -sd, - <<<"$changelog_releases"))"
+[ "${metainfo_releases%% *}" = "$version" ] || fail "$id's newest release is not $version"
+echo "package-test: $id launches $launchable; its releases are the changelog's: $(paste -sd, - <<<"$metainfo_releases")"
+
+desktop=$root/usr/share/applications/$launchable
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 echo "package-test: desktop-file-validate passes $desktop"

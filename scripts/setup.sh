@@ -42,6 +42,7 @@ case $task in
       fusefat exfat-fuse exfatprogs ntfs-3g dosfstools bindfs   # saves on other file systems
       nodejs sgf2dg                    # tests/readback: the output read back with @sabaki/sgf and sgf2dg
       lintian desktop-file-utils man-db unzip   # the packages' checks
+      appstream libxml2-utils      # the AppStream metadata: appstreamcli validates it, xmllint reads it
       devscripts diffoscope-minimal   # hardening-check; why two builds differ
     )
     # Debian's nodejs comes without npm; NodeSource's nodejs has it built in
