@@ -243,6 +243,35 @@ for cp in 932 1252 65001; do
   diff -r -x NewFile "$records" "$folder" >/dev/null || fail "code page $cp: record files were changed"
 done
 
+# --- The window as a screen reader reads it over MSAA, from a process of its
+# own (tests/win32/msaa_reader.cpp): the main window's client object and its
+# children (their window class, role, name and state), "Make  New  File"
+# pressed by its default action, the outputs byte for byte the Linux build's,
+# then "Close" pressed and the program ended with status 0. The reader prints
+# a table of its questions; one that Wine's oleacc does not answer is a row
+# skipped with what Wine answered (and a press it cannot do is made as a
+# click makes it), never a pass; a wrong answer fails.
+wine_code_page 932
+folder=$work/windows-msaa
+cp -a "$records" "$folder"
+wine_start "$folder" "$exe"
+if ! wine_main_window; then
+  fail "MSAA: the window did not show"
+else
+  msaa_status=0
+  (cd "$work" && wine_run "$root/build/windows/tests/win32/msaa_reader.exe" "$expected" \
+    >"$work/msaa.txt" 2>&1) || msaa_status=$?
+  echo "  MSAA, the window as a screen reader reads it:"
+  tr -d '\r' <"$work/msaa.txt" | sed 's/^/    /'
+  if [ "$msaa_status" != 0 ]; then
+    fail "MSAA: the reader ended with status $msaa_status"
+  elif ! tr -d '\r' <"$work/msaa.txt" | grep -qx '[1-9][0-9]* passed, [0-9]* skipped, 0 failed'; then
+    fail "MSAA: the reader did not finish its table"
+  fi
+  same_outputs "$work/linux" "$folder" "MSAA: the button pressed"
+  closed "MSAA: \"Close\""
+fi
+
 # --- --utf8: the window under code page 932, the console batch runner under
 # 932 and 1252; the UTF-8 outputs byte for byte the Linux build's.
 wine_code_page 932
