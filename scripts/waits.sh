@@ -1,5 +1,5 @@
-# Sourced by the scripts that drive a window: waits with a time limit, polled
-# every tenth of a second.
+# Sourced by the scripts that drive a window: waits for something to happen,
+# ending as soon as it has, with a time limit, polled every tenth of a second.
 #
 #   wait_for_outputs FOLDER COUNT [SECONDS]   until FOLDER holds COUNT output
 #                                             files and no temporary file of a
@@ -14,10 +14,10 @@
 #                                             window being awaited at start-up);
 #                                             prints the first it finds
 #
-# Each returns 1 when the time (default 10 s) runs out.
+# Each returns 1 when the time (default a minute) runs out.
 
 wait_for_outputs() {
-  local folder=$1 count=$2 tries=$((${3:-10} * 10))
+  local folder=$1 count=$2 tries=$((${3:-60} * 10))
   # Temporary files: ".name.XXXXXX" on Linux, "~*.tmp" on Windows.
   until [ "$(find "$folder" -maxdepth 1 -type f ! -name '.*' ! -name '~*.tmp' 2>/dev/null |
     wc -l)" -ge "$count" ] && ! find "$folder" -maxdepth 1 \( -name '.*' -o -name '~*.tmp' \) \
@@ -28,7 +28,7 @@ wait_for_outputs() {
 }
 
 wait_for_exit() {
-  local pid=$1 tries=$((${2:-10} * 10))
+  local pid=$1 tries=$((${2:-60} * 10))
   while kill -0 "$pid" 2>/dev/null; do
     ((--tries > 0)) || return 1
     sleep 0.1
@@ -36,7 +36,7 @@ wait_for_exit() {
 }
 
 wait_for_file() {
-  local file=$1 pid=$2 tries=$((${3:-10} * 10))
+  local file=$1 pid=$2 tries=$((${3:-60} * 10))
   until [ -e "$file" ]; do
     if ! kill -0 "$pid" 2>/dev/null || ((--tries <= 0)); then return 1; fi
     sleep 0.1

@@ -13,7 +13,8 @@
 #   - a double-click on "Make  New  File" whose second click comes while the
 #     batch runs (the batch held at its first save by a preloaded library,
 #     tests/window/hold_first_save.c, until both clicks were sent): the batch
-#     saves the samples as they must come out and the window stays open;
+#     saves the samples as they must come out and the window stays open once
+#     the program has handled what came after the clicks;
 #   - with --utf8 and a folder, it saves the samples as UTF-8;
 #   - with Qt's own options (-display, -style) among its own and a folder, Qt
 #     takes them, and the main window opens on the folder and converts it;
@@ -27,6 +28,11 @@
 #     which then shows, and its close box ends the program with status 0;
 #   - at the scale factors 1.25, 1.5, 1.75 and 2, each of several starts
 #     gives the client area the designed outer frame leaves.
+#
+# Nothing is decided by the clock: a wait for something to happen ends on it,
+# or fails after a minute; that something did not happen (a frame that stays,
+# a window left open) is checked once the program and the window manager have
+# answered a probe sent after it could have (tests/window/probe.c).
 #
 #   scripts/window-test.sh PROGRAM    e.g. build/werror/src/app/vantrel2sgf
 set -euo pipefail
@@ -56,10 +62,13 @@ cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$work/hold.so" tests/window/hold_
 hold=$work/hold
 mkdir "$hold"
 mkfifo "$hold/release"
+# The probe: whether the program and the window manager have handled all that
+# was sent them before a moment.
+cc -O2 -Wall -Wextra -Werror -o "$work/probe" tests/window/probe.c -lX11
 
 # A folder that cannot be entered: told on standard error, status 2, no window.
 status=0
-err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 10 "$program" no-such-folder 2>&1 >/dev/null) ||
+err=$(cd "$work" && QT_QPA_PLATFORM=xcb timeout 60 "$program" no-such-folder 2>&1 >/dev/null) ||
   status=$?
 [ "$status" = 2 ] || fail "a folder that cannot be entered: exit status $status, not 2"
 [[ $err == *"cannot enter folder 'no-such-folder'"* ]] || fail "no message for a wrong folder: $err"
@@ -70,7 +79,7 @@ echo "window-test: a folder that cannot be entered ends it with status 2 and no 
 for options in --utf8 --choose-folder "--utf8 --choose-folder"; do
   read -ra words <<<"$options"
   status=0
-  err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 \
+  err=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 60 \
     "$program" "${words[@]}" no-such-folder 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] ||
     fail "$options and a folder that cannot be entered, no display: exit status $status, not 2"
@@ -90,14 +99,14 @@ open_window() {
   (cd "$work" && exec env QT_QPA_PLATFORM=xcb "${settings[@]}" "$program" "$@") &
   app=$!
   pids+=("$app")
-  window=$(wait_for_window 20 --pid "$app") || fail "no window showed for: $*"
+  window=$(wait_for_window 60 --pid "$app") || fail "no window showed for: $*"
 }
 
 # expect_closed WHAT: the program $app, just told to end (a click on "Close",
 # its close box, Cancel in its chooser), ends, with exit status 0 (not killed
 # by a signal, nor failing on its way out).
 expect_closed() {
-  wait_for_exit "$app" 30 || fail "$1: the program did not end"
+  wait_for_exit "$app" 60 || fail "$1: the program did not end"
   local status=0
   wait "$app" || status=$?
   [ "$status" = 0 ] || fail "$1: the program ended with exit status $status, not 0"
@@ -108,15 +117,48 @@ expect_closed() {
 # preloaded, for the double-click below.
 open_window HOLD_FOLDER="$hold" LD_PRELOAD="$work/hold.so" "$records"
 
-# Waits until the outer frame is EXPECTED, then checks that it still is a
-# second later, once the window manager and the program are done with it.
+# settled WHAT WINDOW: the program $app and the window manager have handled
+# all that was sent them before now: the program has painted again a corner
+# of WINDOW that the probe marked, which it does only after the events that
+# came before (moves, sizes, clicks), with its requests from those sent
+# before the paint; then the window manager has answered a request sent after
+# that, so it has handled those requests too.
+settled() {
+  "$work/probe" expose "$2" || fail "$1: the program did not paint its window again"
+  "$work/probe" wm || fail "$1: the window manager did not answer"
+}
+
+# window_shows: the program $app runs and its window $window shows.
+window_shows() {
+  kill -0 "$app" 2>/dev/null && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable
+}
+
+# close_by_click WHAT: a click on "Close" in $window ends the program $app
+# with status 0. A click that reaches the program as its batch ends, before it
+# has dropped the input it was given while busy, is dropped with that input:
+# so after each click the probe shows that the program has taken it, and a
+# click taken with the window still showing is given again, for a minute.
+close_by_click() {
+  local end=$((SECONDS + 60))
+  while
+    xdotool mousemove --window "$window" 225 220 click 1 || fail "$1: xdotool could not click"
+    "$work/probe" expose "$window" || fail "$1: the program did not take the click on Close"
+    window_shows
+  do
+    ((SECONDS < end)) || fail "$1: clicks on Close for a minute, and the window still shows"
+  done
+  expect_closed "$1"
+}
+
+# Waits until the outer frame is EXPECTED, then checks that it still is once
+# the program and the window manager have handled all that came before.
 expect_frame() {
-  local what=$1 expected=$2 tries=50 now=""
+  local what=$1 expected=$2 tries=600 now=""
   until now=$(frame "$window") && [ "$now" = "$expected" ]; do
     ((--tries > 0)) || fail "$what: the outer frame is ${now:-not there}, not $expected"
     sleep 0.1
   done
-  sleep 1
+  settled "$what" "$window"
   now=$(frame "$window") || true
   [ "$now" = "$expected" ] || fail "$what: the outer frame went to ${now:-nothing}, not $expected"
   echo "window-test: $what: outer frame $expected"
@@ -159,7 +201,12 @@ expect_frame "resize" "$((600 + left + right))x$((400 + top + bottom))+192+107"
 #     to the program's connection before the release;
 #   - NewFile holds no output yet: the batch has saved nothing.
 # So the second click reached the program while its batch ran, on any machine
-# at any speed, and what follows shows what the program makes of it.
+# at any speed, and what follows shows what the program makes of it. Before
+# the release the probe marks a corner of the window, which the held program
+# cannot paint (that the mark stays shows the server leaves it to the
+# program): the program paints it again only once it has taken the Expose
+# event, which came after both clicks; by then the second click was dropped,
+# or its button read "Close" and had closed the window.
 xdotool mousemove --window "$window" 225 220 click --repeat 2 --delay 100 1 &
 clicks=$!
 if ! wait_for_file "$hold/held" "$app" 60; then
@@ -170,23 +217,21 @@ wait_for_exit "$clicks" 60 || fail "the double-click: xdotool did not return"
 wait "$clicks" || fail "the double-click: xdotool could not send the clicks"
 saved=$(find "$records/NewFile" -mindepth 1 -maxdepth 1 ! -name '.*' ! -name '~*.tmp')
 [ -z "$saved" ] || fail "the double-click: outputs before the release: $saved"
+mark=$("$work/probe" expose-held "$window") || fail "the double-click: the probe could not mark the held window"
 # The release: tee opens the fifo for writing, which the held save is waiting
 # for, and writes nothing.
 timeout 60 tee "$hold/release" </dev/null >/dev/null || fail "the double-click: the held batch took no release"
 wait_for_outputs "$records/NewFile" "$sample_count" 60 || fail "the double-click: the batch did not end"
+read -r mark_x mark_y <<<"$mark"
+"$work/probe" wait "$mark_x" "$mark_y" || fail "the double-click: the program did not paint its window after the batch"
+kill -0 "$app" 2>/dev/null || fail "the second click of the double-click ended the program"
+xwininfo -id "$window" | grep -q IsViewable || fail "the second click of the double-click closed the window"
 diff -r -x .gitattributes tests/samples/NewFile "$records/NewFile" >&2 ||
   fail "the double-click: the outputs are not tests/samples/NewFile"
 [ ! -e "$work/NewFile" ] || fail "the batch wrote into the folder it was started from"
-# The second click, dropped as the batch ends or else pressing the button that
-# then reads "Close", is handled within moments of the last save; a second
-# gives it time to close the window, were it to.
-sleep 1
-kill -0 "$app" 2>/dev/null || fail "the second click of the double-click closed the window"
-xwininfo -id "$window" | grep -q IsViewable || fail "the window no longer shows after the batch"
 echo "window-test: a double-click into the held batch left the window open; the samples came out as they must"
 
-xdotool mousemove --window "$window" 225 220 click 1
-expect_closed "after the double-click"
+close_by_click "after the double-click"
 echo "window-test: Close ended the program with status 0"
 
 # --utf8 with a folder, from another folder: the samples' outputs as UTF-8,
@@ -197,12 +242,11 @@ cp samples/*.sgf "$utf8_records/"
 open_window --utf8 "$utf8_records"
 expect_frame "--utf8, first show" 466x300+192+107
 xdotool mousemove --window "$window" 225 220 click 1
-wait_for_outputs "$utf8_records/NewFile" "$sample_count" 30 || fail "--utf8: the batch did not end"
-sleep 0.5
+wait_for_outputs "$utf8_records/NewFile" "$sample_count" 60 || fail "--utf8: the batch did not end"
+close_by_click "--utf8"
+# The program has ended: nothing more comes into the folder.
 diff -r -x .gitattributes tests/samples/NewFile-utf8 "$utf8_records/NewFile" >&2 ||
   fail "--utf8: the window's outputs are not tests/samples/NewFile-utf8"
-xdotool mousemove --window "$window" 225 220 click 1
-expect_closed "--utf8"
 echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
 
 # Qt's own options among the program's and the folder, as a file manager's
@@ -213,19 +257,18 @@ echo "window-test: --utf8 saved the samples as UTF-8, as they must come out"
 # convert_and_close WHAT FOLDER STARTED_IN: in the main window $window of the
 # program $app, at its designed frame, a click converts FOLDER into exactly
 # tests/samples/NewFile and nothing in STARTED_IN, the folder the program was
-# started from; a second click, on Close, ends the program with status 0.
+# started from (looked at once the program has ended); a second click, on
+# Close, ends the program with status 0.
 convert_and_close() {
   local what=$1 folder=$2 started_in=$3
   expect_frame "$what, first show" 466x300+192+107
   xdotool mousemove --window "$window" 225 220 click 1
-  wait_for_outputs "$folder/NewFile" "$sample_count" 30 ||
+  wait_for_outputs "$folder/NewFile" "$sample_count" 60 ||
     fail "$what: the batch did not end in the folder given"
-  sleep 0.5
+  close_by_click "$what"
   diff -r -x .gitattributes tests/samples/NewFile "$folder/NewFile" >&2 ||
     fail "$what: the outputs are not tests/samples/NewFile"
   [ ! -e "$started_in/NewFile" ] || fail "$what: it converted the folder it was started from"
-  xdotool mousemove --window "$window" 225 220 click 1
-  expect_closed "$what"
 }
 qt_records=$work/qt-options
 mkdir "$qt_records"
@@ -234,7 +277,7 @@ cp samples/*.sgf "$qt_records/"
   -display "$DISPLAY" -style Fusion "$qt_records") &
 app=$!
 pids+=("$app")
-window=$(wait_for_window 20 --pid "$app" --name Vantrel) ||
+window=$(wait_for_window 60 --pid "$app" --name Vantrel) ||
   fail "Qt's options beside a folder: no main window showed"
 xdotool search --all --pid "$app" --name '^Choose the folder' >/dev/null &&
   fail "Qt's options beside a folder: a folder chooser opened"
@@ -267,7 +310,7 @@ open_chooser() {
     -u XDG_CURRENT_DESKTOP "${command_prefix[@]}" "${command[@]}") &
   app=$!
   pids+=("$app")
-  chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
+  chooser=$(wait_for_window 60 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
     fail "no folder chooser showed for: ${command[*]}"
 }
 command_prefix=() # a command open_chooser starts the program through
@@ -284,7 +327,7 @@ xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 5 "$chosen"
 xdotool key --clearmodifiers Return
-window=$(wait_for_window 5 --all --pid "$app" --name Vantrel) ||
+window=$(wait_for_window 60 --all --pid "$app" --name Vantrel) ||
   fail "the menu's command: no main window after the folder was chosen"
 convert_and_close "the menu's command" "$chosen" "$home"
 echo "window-test: from the menu, the folder chosen was converted"
@@ -294,7 +337,7 @@ echo "window-test: from the menu, the folder chosen was converted"
 open_chooser utf8
 xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers Escape
-tries=50
+tries=600
 while kill -0 "$app" 2>/dev/null; do
   [ -z "$(main_window_shows)" ] || fail "Cancel in the folder chooser: the main window showed"
   ((--tries > 0)) || fail "Cancel in the folder chooser did not end the program"
@@ -315,7 +358,7 @@ main_window() { xdotool search --all --onlyvisible --pid "$app" --name 'Vantrel�
 # that no main window shows beside it, and closes the box with Return.
 dismiss_error_box() {
   local box
-  box=$(wait_for_window 20 --all --pid "$app" --name '^vantrel2sgf$') || fail "$1: no error box"
+  box=$(wait_for_window 60 --all --pid "$app" --name '^vantrel2sgf$') || fail "$1: no error box"
   [ -z "$(main_window)" ] || fail "$1: the main window showed with the error box"
   xdotool windowactivate --sync "$box"
   xdotool key --clearmodifiers Return
@@ -338,7 +381,7 @@ xdotool type --delay 5 "$vanishing"
 xdotool key --clearmodifiers Return
 dismiss_error_box "a folder chosen that cannot be entered"
 [ ! -e "$vanishing" ] || fail "a folder chosen that cannot be entered: it was never entered"
-chooser=$(wait_for_window 20 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
+chooser=$(wait_for_window 60 --all --pid "$app" --name '^Choose the folder of records to convert$') ||
   fail "a folder chosen that cannot be entered: no chooser after the error box"
 xdotool windowactivate --sync "$chooser"
 xdotool key --clearmodifiers Escape
@@ -357,7 +400,7 @@ chmod 0311 "$locked"
 app=$!
 pids+=("$app")
 dismiss_error_box "a folder that cannot be read"
-window=$(wait_for_window 20 --all --pid "$app" --name 'Vantrel」') ||
+window=$(wait_for_window 60 --all --pid "$app" --name 'Vantrel」') ||
   fail "a folder that cannot be read: no window after the error box"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers alt+F4
@@ -397,7 +440,8 @@ client_at() {
 client() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 # Five starts at a time, for each scale factor: each start's window is waited
 # for until its client area is what it must be, then looked at again once all
-# have shown.
+# have shown, each in turn brought to the top (activated, which the window
+# manager has done once it answers the probe) and settled.
 for scale in 1.25 1.5 1.75 2; do
   apps=() windows=()
   for _ in 1 2 3 4 5; do
@@ -405,19 +449,21 @@ for scale in 1.25 1.5 1.75 2; do
     apps+=("$app") windows+=("$window")
   done
   for window in "${windows[@]}"; do
-    tries=30 now=""
+    tries=600 now=""
     until expected=$(frame "$window" >/dev/null && client_at "$scale") &&
       now=$(client "$window") && [ "$now" = "$expected" ]; do
       ((--tries > 0)) || fail "scale $scale: a start's client area is ${now:-not there}, not ${expected:-known}"
       sleep 0.1
     done
   done
-  sleep 0.3
   for window in "${windows[@]}"; do
+    xdotool windowactivate "$window"
+    "$work/probe" wm || fail "scale $scale: the window manager did not answer"
+    settled "scale $scale" "$window"
     expected=$(client_at "$scale") now=$(client "$window")
     [ "$now" = "$expected" ] || fail "scale $scale: a start's client area went to $now, not $expected"
   done
   kill "${apps[@]}"
-  for app in "${apps[@]}"; do wait_for_exit "$app" 5 || fail "scale $scale: a start did not end"; done
+  for app in "${apps[@]}"; do wait_for_exit "$app" 60 || fail "scale $scale: a start did not end"; done
   echo "window-test: scale $scale: each of ${#apps[@]} starts gave the client area $expected"
 done
