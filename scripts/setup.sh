@@ -36,6 +36,7 @@ case $task in
       clang libclang-rt-dev            # libFuzzer and the sanitizer runtimes
       xvfb openbox xdotool x11-apps x11-utils imagemagick   # screenshots and the window tests
       dbus-daemon at-spi2-core python3-pyatspi   # the window as a screen reader reads it (AT-SPI)
+      libx11-dev                       # the window tests' probe (tests/window/probe.c)
       wine64 wine fonts-wine locales   # the Windows program, tested under Wine
       time                             # peak memory in bench/batch_timing.sh
       strace                           # what a save writes from memory (tests/saves/kernel-copy.sh)
