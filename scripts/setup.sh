@@ -38,6 +38,7 @@ case $task in
       dbus-daemon at-spi2-core python3-pyatspi   # the window as a screen reader reads it (AT-SPI)
       libx11-dev                       # the window tests' probe (tests/window/probe.c)
       wine64 wine fonts-wine locales   # the Windows program, tested under Wine
+      jq                               # the counts of the unit tests' reports under Wine
       time                             # peak memory in bench/batch_timing.sh
       strace                           # what a save writes from memory (tests/saves/kernel-copy.sh)
       fusefat exfat-fuse exfatprogs ntfs-3g dosfstools bindfs   # saves on other file systems

@@ -14,7 +14,8 @@
 #                                             window being awaited at start-up);
 #                                             prints the first it finds
 #
-# Each returns 1 when the time (default a minute) runs out.
+# Each returns 1 when the time (default a minute) runs out: a wait for
+# something that happens, ending early when it does.
 
 wait_for_outputs() {
   local folder=$1 count=$2 tries=$((${3:-60} * 10))

@@ -10,8 +10,13 @@
 #   opens on that folder, a click converts it, and the outputs are byte for
 #   byte the Linux build's (UTF-8 for the UTF-8 verbs); the background verb
 #   once on a drive's root;
-# - an installer of a higher version over it leaves one entry, the new one;
-#   the older installer is then refused;
+# - an installer of a higher version, whose readme differs, over it: status
+#   0, its files byte for byte in place of the old, and the verbs, shortcuts
+#   and one entry, the new one, as after the first install; the older
+#   installer then refused with 1603 (ERROR_INSTALL_FAILURE), the status
+#   Windows Installer gives when a launch condition fails, here the major
+#   upgrade's "NOT WIX_DOWNGRADE_DETECTED", the package's only one, which its
+#   log names; the newer version kept;
 # - msiexec /x ... /qn removes every file, shortcut and registry key it made.
 # Uses the test's fail and convert_and_close, its records ($records)
 # with the Linux build's outputs ($work/linux, $work/linux-utf8, $expected
@@ -43,6 +48,21 @@ reg_value() {
   fi
   sed -n 's/^    .*    REG_[A-Z_]*    //p' <<<"$shown" | head -n 1
 }
+# msiexec_run ACTION MSI [LOG]: msiexec ACTION (/i or /x) on the package MSI,
+# /qn, with a verbose log into LOG if given; msi_status is set to its exit
+# code. It is started from a batch file (start /wait), which prints the code
+# whole: Wine passes a Windows program's code to Linux cut to its low byte
+# (1603 reads 67 there).
+msiexec_run() {
+  local script=$work/msiexec.cmd
+  {
+    printf '@start "" /wait msiexec %s "%s" /qn' "$1" "$(wine_path "$2")"
+    [ $# -lt 3 ] || printf ' /l*v "%s"' "$(wine_path "$3")"
+    printf '\r\n@echo msiexec status %%errorlevel%%\r\n'
+  } >"$script"
+  msi_status=$(msi_wine cmd /c "$(wine_path "$script")" | sed -n 's/^msiexec status \([0-9]*\)$/\1/p') || true
+  : "${msi_status:=unknown}"
+}
 # installed_entries: the installed programs named vantrel2sgf, as "Installed
 # apps" lists them: one line each, the product code.
 installed_entries() {
@@ -67,28 +87,90 @@ wine_code_page 932
 # the icon of each program it installed, is not the program's.
 user_folders() { find "$WINEPREFIX/drive_c/users" | grep -v '/AppData/Roaming/Microsoft/Installer$' | sort; }
 before_install=$(user_folders)
-status=0
-msi_wine msiexec /i "$(wine_path "$msi")" /qn >/dev/null || status=$?
-if [ "$status" != 0 ]; then
-  fail "msiexec /i $(basename "$msi") /qn: exit status $status"
+msiexec_run /i "$msi"
+if [ "$msi_status" != 0 ]; then
+  fail "msiexec /i $(basename "$msi") /qn: exit status $msi_status"
 else
   echo "  msiexec /i $(basename "$msi") /qn: status 0"
 fi
 
-# The files: the zip's, no more and no fewer.
-install_folder=$(reg_value 'HKCU\Software\vantrel2sgf' InstallFolder) || install_folder=
-installed=$(LC_ALL=en_US.UTF-8 winepath -u "$install_folder" 2>/dev/null) || installed=$work/nowhere
-program=${install_folder}vantrel2sgf.exe
-if [[ $install_folder != 'C:\users\'*'\AppData\Local\Programs\vantrel2sgf\' ]]; then
-  fail "the installer: installed in '$install_folder', not %LOCALAPPDATA%\\Programs\\vantrel2sgf"
-elif diff -r "$(dirname "$(find "$work/zip" -name vantrel2sgf.exe)")" "$installed" >"$work/msi-files.diff"; then
-  echo "  the installed files, byte for byte the zip's: $(ls "$installed" | tr '\n' ' ')"
-else
-  fail "the installed files are not the zip's"
-  head -n 20 "$work/msi-files.diff" >&2
-fi
+# check_installed FILES VERSION WHEN: what the installer of VERSION leaves
+# installed, told as WHEN: the files of the folder FILES (the zip's), no more
+# and no fewer, byte for byte; the verbs; the shortcuts; one entry in the
+# installed programs, with VERSION (its product code in $entries). Sets
+# installed (the folder, on the Linux side) and program (the installed
+# program, as Windows names it).
+check_installed() {
+  local files=$1 version=$2 when=$3 install_folder verb label arguments key shown_label shown_icon \
+    shown_command documents start_menu row name link shown wanted uninstall_key
+  install_folder=$(reg_value 'HKCU\Software\vantrel2sgf' InstallFolder) || install_folder=
+  installed=$(LC_ALL=en_US.UTF-8 winepath -u "$install_folder" 2>/dev/null) || installed=$work/nowhere
+  program=${install_folder}vantrel2sgf.exe
+  if [[ $install_folder != 'C:\users\'*'\AppData\Local\Programs\vantrel2sgf\' ]]; then
+    fail "$when: installed in '$install_folder', not %LOCALAPPDATA%\\Programs\\vantrel2sgf"
+  elif diff -r "$files" "$installed" >"$work/msi-files.diff"; then
+    echo "  $when: the installed files, byte for byte the zip's: $(ls "$installed" | tr '\n' ' ')"
+  else
+    fail "$when: the installed files are not the zip's"
+    head -n 20 "$work/msi-files.diff" >&2
+  fi
 
-# The verbs: their names, icons and command lines.
+  # The verbs: their names, icons and command lines.
+  while IFS='|' read -r verb label arguments; do
+    key="HKCU\\Software\\Classes\\$verb"
+    shown_label=$(reg_value "$key") || shown_label='(none)'
+    shown_icon=$(reg_value "$key" Icon) || shown_icon='(none)'
+    shown_command=$(reg_value "$key\\command") || shown_command='(none)'
+    if [ "$shown_label" != "$label" ]; then
+      fail "$when: the verb $verb reads '$shown_label', not '$label'"
+    elif [ "$shown_icon" != "$program,0" ]; then
+      fail "$when: the verb $verb has the icon '$shown_icon', not the program's"
+    elif [ "$shown_command" != "\"$program\"$arguments" ]; then
+      fail "$when: the verb $verb starts '$shown_command'"
+    else
+      echo "  $when: the verb $verb: \"$label\", $shown_command"
+    fi
+  done <<<"$verb_rows"
+
+  # The shortcuts: the installed program, with or without --utf8, started in
+  # Documents with the program's icon.
+  documents=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" documents </dev/null | tr -d '\r') || documents='(none)'
+  start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs' -type d | head -n 1)
+  for row in 'Vantrel to SGF|' 'Vantrel to SGF (UTF-8)|--utf8'; do
+    name=${row%|*}
+    arguments=${row#*|}
+    link=$start_menu/$name.lnk
+    if [ ! -f "$link" ]; then
+      fail "$when: no shortcut \"$name\" in the Start menu"
+      continue
+    fi
+    shown=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" shortcut "$(wine_path "$link")" </dev/null |
+      tr -d '\r') || shown="(cannot be read)"
+    wanted=$(printf 'target=%s\narguments=%s\nfolder=%s\\' "$program" "$arguments" "$documents")
+    if [ "${shown%$'\n'icon=*}" != "$wanted" ]; then
+      fail "$when: the shortcut \"$name\" reads: $shown"
+    elif [[ $shown != *$'\nicon=C:\\users\\'*'.ico,0' ]]; then
+      fail "$when: the shortcut \"$name\" has no icon of its own: $shown"
+    else
+      echo "  $when: the shortcut \"$name\": $program $arguments, in $documents"
+    fi
+  done
+
+  # One entry, with the version.
+  entries=$(installed_entries)
+  uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
+  reg_value "$uninstall_key" DisplayVersion >/dev/null ||
+    uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
+  if [ "$(wc -l <<<"$entries")" != 1 ] || [ -z "$entries" ]; then
+    fail "$when: the installed programs list vantrel2sgf ${entries:+as $entries, }not once"
+  elif [ "$(reg_value "$uninstall_key" DisplayVersion)" != "$version" ] ||
+    [ "$(reg_value "$uninstall_key" Publisher)" != "The vantrel2sgf developers" ]; then
+    fail "$when: the installed program's entry does not give version $version and the publisher"
+  else
+    echo "  $when: one entry in the installed programs, $entries, version $version"
+  fi
+}
+# The verbs: key, name, and the command line after the program.
 verb_rows=$(
   cat <<'ROWS'
 Directory\shell\vantrel2sgf|Convert Vantrel records to SGF| -- "%1"
@@ -97,59 +179,8 @@ Directory\Background\shell\vantrel2sgf|Convert Vantrel records to SGF| -- "%V\."
 Directory\Background\shell\vantrel2sgf.utf8|Convert Vantrel records to SGF (UTF-8)| --utf8 -- "%V\."
 ROWS
 )
-while IFS='|' read -r verb label arguments; do
-  key="HKCU\\Software\\Classes\\$verb"
-  shown_label=$(reg_value "$key") || shown_label='(none)'
-  shown_icon=$(reg_value "$key" Icon) || shown_icon='(none)'
-  shown_command=$(reg_value "$key\\command") || shown_command='(none)'
-  if [ "$shown_label" != "$label" ]; then
-    fail "the verb $verb reads '$shown_label', not '$label'"
-  elif [ "$shown_icon" != "$program,0" ]; then
-    fail "the verb $verb has the icon '$shown_icon', not the program's"
-  elif [ "$shown_command" != "\"$program\"$arguments" ]; then
-    fail "the verb $verb starts '$shown_command'"
-  else
-    echo "  the verb $verb: \"$label\", $shown_command"
-  fi
-done <<<"$verb_rows"
+check_installed "$(dirname "$(find "$work/zip" -name vantrel2sgf.exe)")" "$msi_version" "the install"
 
-# The shortcuts: the installed program, with or without --utf8, started in
-# Documents with the program's icon.
-documents=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" documents </dev/null | tr -d '\r') || documents='(none)'
-start_menu=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs' -type d | head -n 1)
-for row in 'Vantrel to SGF|' 'Vantrel to SGF (UTF-8)|--utf8'; do
-  name=${row%|*}
-  arguments=${row#*|}
-  link=$start_menu/$name.lnk
-  if [ ! -f "$link" ]; then
-    fail "no shortcut \"$name\" in the Start menu"
-    continue
-  fi
-  shown=$(LC_ALL=en_US.UTF-8 wine "$explorer_tool" shortcut "$(wine_path "$link")" </dev/null |
-    tr -d '\r') || shown="(cannot be read)"
-  wanted=$(printf 'target=%s\narguments=%s\nfolder=%s\\' "$program" "$arguments" "$documents")
-  if [ "${shown%$'\n'icon=*}" != "$wanted" ]; then
-    fail "the shortcut \"$name\" reads: $shown"
-  elif [[ $shown != *$'\nicon=C:\\users\\'*'.ico,0' ]]; then
-    fail "the shortcut \"$name\" has no icon of its own: $shown"
-  else
-    echo "  the shortcut \"$name\": $program $arguments, in $documents"
-  fi
-done
-
-# One entry, with the version.
-entries=$(installed_entries)
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
-reg_value "$uninstall_key" DisplayVersion >/dev/null ||
-  uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entries"
-if [ "$(wc -l <<<"$entries")" != 1 ] || [ -z "$entries" ]; then
-  fail "the installed programs list vantrel2sgf ${entries:+as $entries, }not once"
-elif [ "$(reg_value "$uninstall_key" DisplayVersion)" != "$msi_version" ] ||
-  [ "$(reg_value "$uninstall_key" Publisher)" != "The vantrel2sgf developers" ]; then
-  fail "the installed program's entry does not give version $msi_version and the publisher"
-else
-  echo "  one entry in the installed programs: $entries, version $msi_version"
-fi
 
 # --- Each verb, as Explorer starts it: a folder of records put in for %1 or
 # %V in the command line from the registry. The plain background verb on the
@@ -191,43 +222,51 @@ done <<<"$verb_runs"
 rm -f "$WINEPREFIX/dosdevices/y:"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the verbs wrote into the folder they were started from"
 
-# --- A higher version over it: one entry, the new one. The same files, in an
-# installer that says it is newer.
+# --- A higher version over it: the zip's files but for the readme, which
+# says it is the newer one, so that the new files can be told from the old.
 newer_version=$msi_version.1
 [[ $msi_version =~ ^([0-9]+\.[0-9]+)\.([0-9]+)$ ]] &&
   newer_version=${BASH_REMATCH[1]}.$((BASH_REMATCH[2] + 1))
+newer_files=$work/newer/files
+mkdir -p "$newer_files"
+unzip -q "$zip" -d "$newer_files"
+newer_files=$(dirname "$(find "$newer_files" -name vantrel2sgf.exe)")
+printf '\r\nThis is version %s.\r\n' "$newer_version" >>"$newer_files/README.txt"
 newer_zip=$work/newer/vantrel2sgf-$newer_version-windows-x64.zip
-mkdir -p "$work/newer"
-cp "$zip" "$newer_zip"
+(cd "$work/newer/files" && cmake -E tar cf "$newer_zip" --format=zip .)
 newer_msi=$(bash scripts/windows-msi.sh "$newer_zip") || fail "scripts/windows-msi.sh $newer_zip failed"
-status=0
-msi_wine msiexec /i "$(wine_path "$newer_msi")" /qn >/dev/null || status=$?
-entries_after=$(installed_entries)
-uninstall_key="${uninstall_key%\\*}\\$entries_after"
-if [ "$status" != 0 ]; then
-  fail "msiexec /i $(basename "$newer_msi") /qn over $msi_version: exit status $status"
-elif [ "$(wc -l <<<"$entries_after")" != 1 ] || [ "$entries_after" = "$entries" ] ||
-  [ "$(reg_value "$uninstall_key" DisplayVersion)" != "$newer_version" ]; then
-  fail "after $newer_version over $msi_version the installed programs list: ${entries_after:-nothing}"
-elif ! cmp -s "$installed/vantrel2sgf.exe" "$(find "$work/zip" -name vantrel2sgf.exe)"; then
-  fail "after $newer_version over $msi_version the program is not in place"
+entries_before=$entries
+msiexec_run /i "$newer_msi"
+if [ "$msi_status" != 0 ]; then
+  fail "msiexec /i $(basename "$newer_msi") /qn over $msi_version: exit status $msi_status"
 else
-  echo "  $newer_version over $msi_version: one entry, $entries_after, version $newer_version"
+  echo "  msiexec /i $(basename "$newer_msi") /qn over $msi_version: status 0"
 fi
-status=0
-msi_wine msiexec /i "$(wine_path "$msi")" /qn >/dev/null || status=$?
-if [ "$status" = 0 ] || [ "$(installed_entries)" != "$entries_after" ]; then
-  fail "the older installer over $newer_version: status $status, entries $(installed_entries)"
+cmp -s "$newer_files/README.txt" "$(dirname "$(find "$work/zip" -name vantrel2sgf.exe)")/README.txt" &&
+  fail "the newer installer's readme is the older one's: the upgrade's files cannot be told apart"
+check_installed "$newer_files" "$newer_version" "$newer_version over $msi_version"
+[ "$entries" != "$entries_before" ] || fail "$newer_version over $msi_version: the entry is still $msi_version's"
+newer_entries=$entries
+
+# The older installer over it: refused by the downgrade's launch condition,
+# 1603 exactly, the failed action in its log being LaunchConditions (Windows
+# writes "Return value 3", Wine "0"), and the newer version left whole.
+msiexec_run /i "$msi" "$work/msi-older.log"
+if [ "$msi_status" != 1603 ]; then
+  fail "the older installer over $newer_version: exit status $msi_status, not 1603"
+elif ! grep -aq '^Action ended [0-9:]*: LaunchConditions\. Return value [03]\.' "$work/msi-older.log"; then
+  fail "the older installer over $newer_version: the log names no failed launch condition"
+elif [ "$(installed_entries)" != "$newer_entries" ] || ! diff -r "$newer_files" "$installed" >/dev/null; then
+  fail "the older installer over $newer_version: entries $(installed_entries), or the files changed"
 else
-  echo "  the older installer over $newer_version: refused (status $status), $newer_version kept"
+  echo "  the older installer over $newer_version: refused with 1603 at its launch conditions, $newer_version kept"
 fi
 
 # --- Uninstalled: nothing of it left.
-status=0
-msi_wine msiexec /x "$(wine_path "$newer_msi")" /qn >/dev/null || status=$?
+msiexec_run /x "$newer_msi"
 left=$(program_traces)
-if [ "$status" != 0 ]; then
-  fail "msiexec /x $(basename "$newer_msi") /qn: exit status $status"
+if [ "$msi_status" != 0 ]; then
+  fail "msiexec /x $(basename "$newer_msi") /qn: exit status $msi_status"
 elif [ -n "$left" ] || [ -n "$(installed_entries)" ]; then
   fail "msiexec /x left: $left $(installed_entries)"
 elif [ "$(user_folders)" != "$before_install" ]; then

@@ -36,20 +36,31 @@ fail() {
   failures=$((failures + 1))
 }
 
+# reap PID [SECONDS]: waits up to SECONDS (a minute unless given) for the
+# process PID to end, then reaps it and sets reaped_status to its exit status;
+# one that has not ended by then is killed and reaped, and reap returns 1. No
+# `wait` here can block.
+reap() {
+  local pid=$1
+  reaped_status=0
+  if ! wait_for_exit "$pid" "${2:-60}"; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+  fi
+  wait "$pid" || reaped_status=$?
+}
+
 # closed WHAT: after a click on "Close" or the close box, the program started
 # last ends, and with status 0, as a window its user closed must.
 closed() {
-  local what=$1 status=0
-  if ! wait_for_exit "$wine_pid"; then
+  local what=$1
+  if ! reap "$wine_pid"; then
     fail "$what: the program did not end"
-    kill "$wine_pid" 2>/dev/null || true
-    return
-  fi
-  wait "$wine_pid" || status=$?
-  if [ "$status" = 0 ]; then
+  elif [ "$reaped_status" = 0 ]; then
     echo "  $what: ended the program with status 0"
   else
-    fail "$what: exit status $status, not 0"
+    fail "$what: exit status $reaped_status, not 0"
   fi
 }
 
@@ -62,20 +73,34 @@ wine_session_start "$work"
 mkdir -p "$work/unit"
 programs=0
 cases=0
+skips=0
+# run_unit EXE [ARGS...]: the test program EXE under the current code page and
+# DPI. It passes when it ends with status 0 and its report (GoogleTest's
+# --gtest_output=json) counts at least one test run to its end and none
+# failed: a program that ran no test, or skipped every one, fails.
 run_unit() {
-  local test_exe=$1 name log passed
+  local test_exe=$1 name log report counts passed skipped failed status=0
   name=$(basename "$test_exe" .exe)
   log=$work/unit/$name-$wine_cp.log
+  report=$name-$wine_cp.json
   programs=$((programs + 1))
-  if (cd "$work/unit" && VANTREL_EXPECTED_CODE_PAGE=$wine_cp VANTREL_EXPECTED_DPI=${wine_dpi:-96} \
-    wine_run "$test_exe" "${@:2}" >"$log" 2>&1); then
-    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-    cases=$((cases + ${passed:-0}))
-    echo "  $name (code page $wine_cp): ${passed:-?} passed"
-  else
-    fail "$name (code page $wine_cp)"
+  rm -f "$work/unit/$report"
+  (cd "$work/unit" && VANTREL_EXPECTED_CODE_PAGE=$wine_cp VANTREL_EXPECTED_DPI=${wine_dpi:-96} \
+    wine_run "$test_exe" --gtest_output="json:$report" "${@:2}" >"$log" 2>&1) || status=$?
+  # Each test: run to its end with no failure, skipped, or failed.
+  counts=$(jq -r '[.testsuites[].testsuite[]] |
+    [map(select(.result == "COMPLETED" and .status == "RUN" and (.failures | not))),
+     map(select(.result == "SKIPPED" and (.failures | not))), map(select(.failures))] |
+    map(length) | @tsv' "$work/unit/$report" 2>/dev/null) || counts=
+  read -r passed skipped failed <<<"$counts" || true
+  if [ "$status" != 0 ] || [ -z "$counts" ] || [ "$failed" != 0 ] || [ "$passed" = 0 ]; then
+    fail "$name (code page $wine_cp): exit status $status, ${counts:+$passed passed, $skipped skipped, $failed failed}${counts:-no report of its tests}"
     tail -n 30 "$log" >&2
+    return
   fi
+  cases=$((cases + passed))
+  skips=$((skips + skipped))
+  echo "  $name (code page $wine_cp): $passed passed$( ((skipped == 0)) || echo ", $skipped skipped")"
 }
 # The build lists its test programs; one left over from an earlier layout of
 # the build folder is not among them.
@@ -104,7 +129,7 @@ for dpi in 144 192; do
   echo "    (at $dpi DPI)"
 done
 wine_dpi 96
-echo "  unit tests under Wine: $programs runs, $cases cases passed"
+echo "  unit tests under Wine: $programs runs, $cases cases passed, $skips skipped"
 
 # --- The manifest each program carries, read back as Windows finds it.
 for program in vantrel2sgf vantrel2sgf-batch; do
@@ -150,13 +175,31 @@ corpus=${VANTREL_CORPUS:-$root/../shared/corpus/sgf}
 if [ -d "$corpus" ]; then
   # Flat, one folder: the sub-folder's name before each file's own. A record
   # beyond the workspace's capacity would end the batch with its error box, so
-  # only those the Linux build converts alone are taken.
+  # only those the Linux build converts alone are taken; those left out are
+  # named with the Linux build's reason. Of the corpus's 320 records the
+  # Linux build converts 318 (two hold more moves in one line than a game
+  # may): at least 310 must come through. That leaves room for a few records
+  # more or fewer in the corpus, while a runner that refuses records it
+  # converts today, or a corpus cut short, fails here rather than leaving
+  # the comparison below with less to compare.
+  corpus_minimum=310
   probe=$work/probe
+  taken=0
   while IFS= read -r file; do
     relative=${file#"$corpus"/}
     rm -rf "$probe" && mkdir "$probe" && cp "$file" "$probe/"
-    if "$runner" "$probe" >/dev/null 2>&1; then cp "$file" "$records/${relative//\//-}"; fi
+    if "$runner" "$probe" >"$work/probe.log" 2>&1; then
+      cp "$file" "$records/${relative//\//-}"
+      taken=$((taken + 1))
+    else
+      echo "  left out of the corpus: $relative ($(head -n 1 "$work/probe.log"))"
+    fi
   done < <(find "$corpus" -type f -iname '*.sgf' | sort | head -n 450)
+  if ((taken < corpus_minimum)); then
+    fail "only $taken records of the corpus converted by the Linux build, fewer than $corpus_minimum"
+  else
+    echo "  $taken records of the corpus, each converted alone by the Linux build"
+  fi
 elif [ "${VANTREL_REQUIRE_CORPUS:-0}" = 1 ]; then
   fail "no corpus of real records at $corpus (VANTREL_REQUIRE_CORPUS=1)"
 else
@@ -446,24 +489,33 @@ else
   [ -z "$(ls -A "$elsewhere")" ] || fail "a folder argument: it wrote into the folder it was started from"
 fi
 # A record file dropped by mistake, a folder that is not there and an unknown
-# option: the error box, no window, and status 2 once it is closed.
+# option: the error box, no window, and status 2 once it is closed. The main
+# window, once shown, stays until it is closed: it is looked for from the
+# box's showing until the program has ended after Return, its end being what
+# shows that it had every chance to show one.
 for argument in "$(wine_path "$records/short.sgf")" 'Z:\no\such\folder' -x; do
   wine_start "$elsewhere" "$exe" "$argument"
-  if ! timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
+  if ! wait_for_window 60 --name '^vantrel2sgf$' >/dev/null; then
     fail "the argument $argument: no error box"
-    kill "$wine_pid" 2>/dev/null || true
+    reap "$wine_pid" 0 || true
     continue
   fi
-  sleep 0.5
-  xdotool search --onlyvisible --name '「Vantrel」' >/dev/null && fail "the argument $argument: a window showed"
+  window_seen=$(xdotool search --onlyvisible --name '「Vantrel」' 2>/dev/null | head -n 1) || true
   xdotool key Return
-  status=0
-  timeout 30 tail --pid="$wine_pid" -f /dev/null || true
-  wait "$wine_pid" || status=$?
-  if [ "$status" = 2 ]; then
-    echo "  the argument $argument: the error box, then status 2"
+  tries=600
+  while [ -z "$window_seen" ] && kill -0 "$wine_pid" 2>/dev/null && ((--tries > 0)); do
+    sleep 0.1
+    window_seen=$(xdotool search --onlyvisible --name '「Vantrel」' 2>/dev/null | head -n 1) || true
+  done
+  if [ -n "$window_seen" ]; then
+    fail "the argument $argument: a window showed"
+    reap "$wine_pid" 0 || true
+  elif ! reap "$wine_pid" 0; then
+    fail "the argument $argument: the program did not end within a minute of the error box's OK"
+  elif [ "$reaped_status" = 2 ]; then
+    echo "  the argument $argument: the error box, no window, then status 2"
   else
-    fail "the argument $argument: exit status $status, not 2"
+    fail "the argument $argument: exit status $reaped_status, not 2"
   fi
 done
 
@@ -499,6 +551,17 @@ source scripts/windows-test-msi.sh
 
 # --- An error: a plain file named NewFile, so no output can be created ------
 # Under code page 1252, where the Japanese texts once came out as mojibake.
+# The box must show, go on Return, and show again on a second click: the
+# program is still there after the error, answering, which its end on the
+# close box (with status 0) then confirms.
+# box_gone: no error box shows, within a minute.
+box_gone() {
+  local tries=600
+  while xdotool search --onlyvisible --name '^vantrel2sgf$' >/dev/null 2>&1; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
 wine_code_page 1252
 mkdir -p "$work/error"
 cp samples/short.sgf "$work/error/"
@@ -507,23 +570,36 @@ wine_start "$work/error" "$exe"
 if ! wine_main_window; then
   fail "the window did not show"
 else
+  # The screen before the click: the box counts as drawn once its area no
+  # longer shows what was there.
+  import -window root "$work/error-before.png"
   click "$button_x" "$button_y"
-  if box=$(timeout 30 xdotool search --sync --onlyvisible --name '^vantrel2sgf$' | head -n1); then
-    sleep 0.5
+  if box=$(wait_for_window 60 --name '^vantrel2sgf$'); then
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    area=${WIDTH}x$HEIGHT+$X+$Y
+    tries=600
+    while cmp -s <(convert "$work/error-before.png" -crop "$area" +repage -depth 8 rgb:-) \
+      <(import -window root -crop "$area" +repage -depth 8 rgb:-) && ((--tries > 0)); do
+      sleep 0.1
+    done
+    ((tries > 0)) || fail "the error box was not drawn within a minute"
     # Kept for a look: the window with the box over it.
     import -window root -crop 560x380+170+90 +repage "$root/build/windows/wine-error-box.png"
     xdotool key Return
-    sleep 0.5
-    if xdotool search --onlyvisible --name '^vantrel2sgf$' >/dev/null; then
-      fail "the error box did not go on Return"
+    if ! box_gone; then
+      fail "the error box did not go within a minute of Return"
+    # Still there after the box: a second click brings it again.
+    elif click "$button_x" "$button_y" && ! wait_for_window 60 --name '^vantrel2sgf$' >/dev/null; then
+      fail "no error box on a second click: the program ended after the error, or stopped answering"
+    elif xdotool key Return && ! box_gone; then
+      fail "the second error box did not go within a minute of Return"
     else
-      echo "  the error box showed and went on OK (build/windows/wine-error-box.png)"
+      echo "  the error box showed, went on OK, and came again on a second click (build/windows/wine-error-box.png)"
     fi
   else
     fail "no error box"
   fi
   [ "$(cat "$work/error/NewFile")" = 'in the way' ] || fail "the file named NewFile was changed"
-  kill -0 "$wine_pid" 2>/dev/null || fail "the program ended after the error"
   click "$close_x" "$close_y" # the close box
   closed "the close box after the error"
 fi

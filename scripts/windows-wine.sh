@@ -190,6 +190,7 @@ wine_session_stop() {
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
   if [ -n "${wine_xvfb_pid:-}" ]; then
     kill "$wine_xvfb_pid" 2>/dev/null || true
+    wait_for_exit "$wine_xvfb_pid" 60 || kill -KILL "$wine_xvfb_pid" 2>/dev/null || true
     wait "$wine_xvfb_pid" 2>/dev/null || true
   fi
   if [ -n "${wine_folder:-}" ]; then rm -rf "$wine_folder"; fi
