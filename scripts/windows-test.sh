@@ -79,7 +79,7 @@ skips=0
 # --gtest_output=json) counts at least one test run to its end and none
 # failed: a program that ran no test, or skipped every one, fails.
 run_unit() {
-  local test_exe=$1 name log report counts passed skipped failed status=0
+  local test_exe=$1 name log report counts passed skipped failed status=0 problem=
   name=$(basename "$test_exe" .exe)
   log=$work/unit/$name-$wine_cp.log
   report=$name-$wine_cp.json
@@ -93,8 +93,13 @@ run_unit() {
      map(select(.result == "SKIPPED" and (.failures | not))), map(select(.failures))] |
     map(length) | @tsv' "$work/unit/$report" 2>/dev/null) || counts=
   read -r passed skipped failed <<<"$counts" || true
-  if [ "$status" != 0 ] || [ -z "$counts" ] || [ "$failed" != 0 ] || [ "$passed" = 0 ]; then
-    fail "$name (code page $wine_cp): exit status $status, ${counts:+$passed passed, $skipped skipped, $failed failed}${counts:-no report of its tests}"
+  if [ -z "$counts" ]; then
+    problem="no report of its tests"
+  elif [ "$status" != 0 ] || [ "$failed" != 0 ] || [ "$passed" = 0 ]; then
+    problem="$passed passed, $skipped skipped, $failed failed"
+  fi
+  if [ -n "$problem" ]; then
+    fail "$name (code page $wine_cp): exit status $status, $problem"
     tail -n 30 "$log" >&2
     return
   fi
