@@ -129,7 +129,11 @@ check_installed() {
       fail "$when: the verb $verb starts '$shown_command'"
     else
       echo "  $when: the verb $verb: \"$label\", $shown_command"
+      continue
     fi
+    # What the registry holds there, and what reg said on the way.
+    msi_wine reg query "$key" /s >&2 || true
+    tail -n 5 "$work/msi-wine.err" >&2
   done <<<"$verb_rows"
 
   # The shortcuts: the installed program, with or without --utf8, started in
