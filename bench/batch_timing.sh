@@ -29,15 +29,13 @@ pairs=${1:-15}
 read -r -a cases <<<"${CASES:-replacing fresh}"
 
 bash scripts/setup.sh test
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
-cmake --build build/release -j 2 --target vantrel2sgf-batch >/dev/null
-runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+batch_runner
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# shellcheck source=bench/timing.sh
-source bench/timing.sh
 peak_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
 mkdir "$work/records"

@@ -25,17 +25,12 @@ shift || true
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(16 64)
 
-if [ -z "${RUNNER:-}" ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
-  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null 2>&1
-fi
-runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+batch_runner
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-charsets-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-# shellcheck source=bench/timing.sh
-source bench/timing.sh
 
 # make_record CHARSET MIB: one game, a root comment of about MIB MiB, in the
 # charset; "games" for the short games in two charsets.

@@ -29,19 +29,14 @@ size=${1:-64}
 timeout_s=${TIMEOUT:-600}
 
 bash scripts/setup.sh test
-if [ -z "${RUNNER:-}" ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
-  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
-fi
-runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+batch_runner
 [ -x "$runner" ] || { echo "odd_shapes: no runner at $runner" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-odd-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 bytes=$((size << 20))
-
-# shellcheck source=bench/timing.sh
-source bench/timing.sh
 
 # repeat UNIT COUNT: UNIT written COUNT times, with no line breaks. `yes`
 # ends on the broken pipe once `head` has its bytes, which is no failure.

@@ -49,17 +49,12 @@ sizes=("$@")
 ((${#sizes[@]})) || sizes=(16 64)
 
 bash scripts/setup.sh test
-if [ -z "${RUNNER:-}" ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF -DVANTREL_BENCH=ON >/dev/null
-  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
-fi
-runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+batch_runner
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-own-bytes-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-# shellcheck source=bench/timing.sh
-source bench/timing.sh
 
 # comment BYTES [ENCODING]: exactly BYTES bytes of comment text, English
 # words and Japanese characters on lines ended by CR LF, in ENCODING (code

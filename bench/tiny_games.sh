@@ -20,16 +20,12 @@ sizes=("$@")
 ((${#sizes[@]})) || sizes=(16 64)
 
 bash scripts/setup.sh test
-if [ -z "${RUNNER:-}" ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TEST=OFF >/dev/null
-  cmake --build build/release -j "$(nproc)" --target vantrel2sgf-batch >/dev/null
-fi
-runner=${RUNNER:-$PWD/build/release/src/app/vantrel2sgf-batch}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+batch_runner
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-tiny-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# shellcheck source=bench/timing.sh
-source bench/timing.sh
 
 printf '| size MiB | games | option | ms | peak MiB | output MiB |\n|---:|---:|---|---:|---:|---:|\n'
 for size in "${sizes[@]}"; do
